@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Canonical composition; texts compare after it so that composed and decomposed
+// spellings of the same name are one text.
+QString nfc(const QString& text);
+
+// Canonical equivalence: equal after NFC.
+bool textEquals(const QString& a, const QString& b);
+
+// The user-perceived characters (extended grapheme clusters) of a text, in order.
+QStringList graphemes(const QString& text);
+qsizetype graphemeCount(const QString& text);
+// The first user-perceived character, or "" for an empty text.
+QString firstGrapheme(const QString& text);
+
+// The first code point of a character (0 for an empty text).
+char32_t firstCodePoint(const QString& character);
+// A letter (Alphabetic) or a number (decimal, digit or numeric), by its first code point.
+bool isLetterOrNumberCharacter(const QString& character);
+bool isNumberCharacter(const QString& character);
