@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QFont>
+
+// The rounded font of both windows (Quicksand: Medium for text, Bold for
+// titles), with the system sans as fallback when its files are missing.
+// Sizes are in pixels, which stand for the points of the screens' layouts.
+
+// Registers the font files once; true when the rounded font is available.
+bool loadRoundedFont();
+
+QFont roundedFont(qreal pixelSize, QFont::Weight weight = QFont::Medium);
+
+// The few text styles the screens name.
+enum class TextStyle { body, headline, title2, caption, largeValue };
+QFont textStyleFont(TextStyle style);

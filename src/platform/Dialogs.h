@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// File choosers and alerts behind one small interface, so that tests can answer
+// them. Screens call Dialogs::instance(); a test installs its own answers with
+// Dialogs::setInstance().
+class Dialogs
+{
+public:
+    struct Button
+    {
+        enum class Role { normal, cancel, destructive };
+        QString text;
+        Role role = Role::normal;
+    };
+
+    virtual ~Dialogs() = default;
+
+    // The dialogs in use: the installed ones, or the real ones.
+    static Dialogs& instance();
+    // Installs dialogs (not owned); nullptr goes back to the real ones.
+    static void setInstance(Dialogs* dialogs);
+
+    // One existing file, or "" when cancelled. `filters` are name filters such
+    // as "Images PNG ou JPEG (*.png *.jpg *.jpeg)".
+    virtual QString openFile(QWidget* parent, const QString& title, const QStringList& filters) = 0;
+
+    // A path to write, or "" when cancelled. `chosenFilter`, when given, receives
+    // the index in `filters` of the type the user chose; the path is returned as
+    // typed (adding an extension is the caller's business).
+    virtual QString saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
+                             const QStringList& filters, int* chosenFilter = nullptr) = 0;
+
+    // An alert with one "OK" button; returns when it is dismissed.
+    virtual void inform(QWidget* parent, const QString& title, const QString& text) = 0;
+
+    // An alert with the given buttons, in order; returns the index of the button
+    // pressed. Dismissing it otherwise (Escape, closing) answers the cancel
+    // button's index, or -1 when there is none.
+    virtual int ask(QWidget* parent, const QString& title, const QString& text, const QList<Button>& buttons) = 0;
+};
