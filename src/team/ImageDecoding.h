@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+
+#include <optional>
+
+// Images declaring more pixels than this are refused before any decoding.
+inline constexpr qint64 maxDecodedPixels = 100'000'000;
+
+// The first image of the bytes, upright (stored orientation applied), in sRGB,
+// its longer side reduced to at most `maxPixelSize` while decoding (0: full
+// size); never enlarged. Nothing when the bytes are no image, the declared size
+// is unknown or above `pixelLimit` pixels, or decoding fails.
+std::optional<QImage> decodeImage(const QByteArray& bytes, int maxPixelSize,
+                                  qint64 pixelLimit = maxDecodedPixels);
+
+// The size an image of `size` is reduced to so that neither side exceeds
+// `maxPixelSize`, keeping the aspect ratio (at least 1 pixel each way).
+QSize reducedSize(const QSize& size, int maxPixelSize);
+
+// PNG bytes of the image, or nothing when encoding fails.
+std::optional<QByteArray> encodePNG(const QImage& image);
