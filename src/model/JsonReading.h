@@ -39,4 +39,41 @@ std::optional<int> requiredInteger(const QJsonObject& object, QLatin1StringView 
 std::optional<QUuid> requiredUuid(const QJsonObject& object, QLatin1StringView key, QString* error);
 std::optional<QDateTime> requiredInstant(const QJsonObject& object, QLatin1StringView key, QString* error);
 
+// Reads the members of one record. Each getter gives a default value on failure
+// and keeps the first failure, so a record reads as: get every field, then check
+// ok() once.
+class ObjectReader
+{
+public:
+    ObjectReader(const QJsonValue& value, QLatin1StringView what, QString* error);
+
+    bool ok() const { return m_ok; }
+    const QJsonObject& object() const { return m_object; }
+    void fail(const QString& description);
+
+    QString string(QLatin1StringView key);
+    bool boolean(QLatin1StringView key);
+    double number(QLatin1StringView key);
+    int integer(QLatin1StringView key);
+    QUuid uuid(QLatin1StringView key);
+    QDateTime instant(QLatin1StringView key);
+    QJsonValue value(QLatin1StringView key);
+
+    std::optional<QString> optionalString(QLatin1StringView key);
+    std::optional<bool> optionalBoolean(QLatin1StringView key);
+    std::optional<double> optionalNumber(QLatin1StringView key);
+    std::optional<QByteArray> optionalBase64(QLatin1StringView key);
+    std::optional<QJsonValue> optionalValue(QLatin1StringView key);
+
+private:
+    template <typename T, typename Read>
+    T get(QLatin1StringView key, Read read);
+    template <typename Read>
+    auto getOptional(QLatin1StringView key, Read read) -> decltype(read(QJsonValue(), key, nullptr));
+
+    QJsonObject m_object;
+    QString* m_error;
+    bool m_ok = true;
+};
+
 } // namespace json

@@ -1,0 +1,49 @@
+#include "model/PayStatus.h"
+
+#include "model/JsonWriter.h"
+#include "text/Unicode.h"
+
+QList<PayStatus> allPayStatuses()
+{
+    return {PayStatus::toInvoice, PayStatus::invoiced, PayStatus::paid};
+}
+
+QString payStatusText(PayStatus status)
+{
+    switch (status) {
+    case PayStatus::toInvoice: return QStringLiteral("À facturer");
+    case PayStatus::invoiced: return QStringLiteral("Facturé");
+    case PayStatus::paid: return QStringLiteral("Payé");
+    }
+    return QString();
+}
+
+std::optional<PayStatus> payStatusFromText(const QString& text)
+{
+    for (PayStatus s : allPayStatuses()) {
+        if (textEquals(text, payStatusText(s)))
+            return s;
+    }
+    return std::nullopt;
+}
+
+int payStatusRank(std::optional<PayStatus> status)
+{
+    return status ? int(*status) : int(PayStatus::toInvoice);
+}
+
+std::optional<PayStatus> payStatusFromJson(const QJsonValue& value, QString* error)
+{
+    if (value.isString()) {
+        if (const auto status = payStatusFromText(value.toString()))
+            return status;
+    }
+    if (error)
+        *error = QStringLiteral("statut de paiement inconnu : ") + value.toString();
+    return std::nullopt;
+}
+
+void writeJson(JsonWriter& writer, PayStatus status)
+{
+    writer.value(payStatusText(status));
+}

@@ -1,0 +1,43 @@
+#include "text/NameKey.h"
+
+#include "text/Folding.h"
+#include "text/Unicode.h"
+
+QString nameKey(const QString& name)
+{
+    const QString lowered = foldCaseAndDiacritics(name).trimmed().toLower();
+    QString key;
+    key.reserve(lowered.size());
+    bool ascii = true;
+    for (QChar c : lowered) {
+        if (c.unicode() >= 0x80) {
+            ascii = false;
+            break;
+        }
+        if (c.isLetterOrNumber())
+            key.append(c);
+    }
+    if (ascii)
+        return key;
+    key.clear();
+    for (const QString& character : graphemes(lowered)) {
+        if (isLetterOrNumberCharacter(character))
+            key.append(character);
+    }
+    return key;
+}
+
+bool clientNamesMatch(const QString& a, const QString& b)
+{
+    const QString keyA = nameKey(a);
+    const QString keyB = nameKey(b);
+    if (keyA.isEmpty() || keyB.isEmpty())
+        return false;
+    if (keyA == keyB)
+        return true;
+    const qsizetype lengthA = graphemeCount(keyA);
+    const qsizetype lengthB = graphemeCount(keyB);
+    if (std::min(lengthA, lengthB) < 3)
+        return false;
+    return keyA.startsWith(keyB) || keyB.startsWith(keyA);
+}
