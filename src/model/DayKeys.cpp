@@ -73,22 +73,25 @@ QDateTime atTimeOfDay(const QDate& day, const QTime& time)
     }
     // The time falls in a gap: the first instant of the day at or after it.
     const QDateTime wanted(day, time, Qt::UTC);
-    qint64 low = day.startOfDay().toMSecsSinceEpoch();
-    qint64 high = day.addDays(1).startOfDay().toMSecsSinceEpoch();
+    // Clock changes fall on whole seconds.
+    qint64 low = day.startOfDay().toSecsSinceEpoch();
+    qint64 high = day.addDays(1).startOfDay().toSecsSinceEpoch();
     if (low >= high)
         return naive;
-    auto reached = [&](qint64 msecs) {
-        const QDateTime local = QDateTime::fromMSecsSinceEpoch(msecs);
+    auto reached = [&](qint64 secs) {
+        const QDateTime local = QDateTime::fromSecsSinceEpoch(secs);
         return QDateTime(local.date(), local.time(), Qt::UTC) >= wanted;
     };
-    while (high - low > 1000) {
+    if (reached(low))
+        return QDateTime::fromSecsSinceEpoch(low);
+    while (high - low > 1) {
         const qint64 middle = low + (high - low) / 2;
         if (reached(middle))
             high = middle;
         else
             low = middle;
     }
-    return QDateTime::fromMSecsSinceEpoch(reached(low) ? low : high);
+    return QDateTime::fromSecsSinceEpoch(high);
 }
 
 QList<QDate> daysOfMonth(const QDate& day)

@@ -1,0 +1,192 @@
+#include "text/Folding.h"
+#include "text/NameKey.h"
+#include "text/NameSort.h"
+#include "text/Unicode.h"
+#include "text/WordSplitting.h"
+
+#include <QtTest>
+
+namespace {
+
+struct Named
+{
+    QString name;
+    int tag = 0;
+};
+
+QList<int> tagsOf(const QList<Named>& list)
+{
+    QList<int> tags;
+    for (const Named& n : list)
+        tags.append(n.tag);
+    return tags;
+}
+
+const QString decomposedEte = QStringLiteral("E\u0301te\u0301");
+// Devanagari "ki": a consonant and a spacing vowel sign, one character on screen.
+const QString devanagariKi = QStringLiteral("\u0915\u093F");
+
+} // namespace
+
+class TestText : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void canonicalEquivalence();
+    void folding_data();
+    void folding();
+    void nameKeys_data();
+    void nameKeys();
+    void namesMatch_data();
+    void namesMatch();
+    void splitting_data();
+    void splitting();
+    void charactersAreGraphemes();
+    void peopleInScalarOrder();
+    void clientsInLocaleOrder();
+};
+
+void TestText::canonicalEquivalence()
+{
+    QVERIFY(textEquals(QStringLiteral("Été"), decomposedEte));
+    QCOMPARE(nfc(decomposedEte), QStringLiteral("Été"));
+    QVERIFY(!textEquals(QStringLiteral("Été"), QStringLiteral("Ete")));
+    QVERIFY(!textEquals(QStringLiteral("a"), QStringLiteral("A")));
+}
+
+void TestText::folding_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("folded");
+    QTest::newRow("accents and case") << QStringLiteral("Société Générale") << QStringLiteral("societe generale");
+    QTest::newRow("decomposed") << decomposedEte << QStringLiteral("ete");
+    QTest::newRow("cedilla, diaeresis") << QStringLiteral("FRANÇOIS Noël") << QStringLiteral("francois noel");
+    QTest::newRow("spaces kept") << QStringLiteral("  Café  ") << QStringLiteral("  cafe  ");
+    QTest::newRow("ascii") << QStringLiteral("ABC-12") << QStringLiteral("abc-12");
+}
+
+void TestText::folding()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, folded);
+    QCOMPARE(foldCaseAndDiacritics(text), folded);
+    QCOMPARE(foldedTrimmed(text), folded.trimmed());
+}
+
+void TestText::nameKeys_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("accents, spaces") << QStringLiteral(" Société  Générale\n") << QStringLiteral("societegenerale");
+    QTest::newRow("apostrophe") << QStringLiteral("L'Atelier") << QStringLiteral("latelier");
+    QTest::newRow("typographic apostrophe") << QStringLiteral("L’Atelier") << QStringLiteral("latelier");
+    QTest::newRow("punctuation only") << QStringLiteral(" --- !? ") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("digits of any script") << QStringLiteral("Studio ٣ B2") << QStringLiteral("studio٣b2");
+    QTest::newRow("symbols dropped") << QStringLiteral("A&B €") << QStringLiteral("ab");
+}
+
+void TestText::nameKeys()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, key);
+    QCOMPARE(nameKey(name), key);
+}
+
+void TestText::namesMatch_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<bool>("match");
+    QTest::newRow("folded equal") << QStringLiteral("Société Générale") << QStringLiteral("societe generale") << true;
+    QTest::newRow("prefix of 3") << QStringLiteral("ABC") << QStringLiteral("ABC Productions") << true;
+    QTest::newRow("prefix of 2") << QStringLiteral("AB") << QStringLiteral("AB Prod") << false;
+    QTest::newRow("equal keys of 2") << QStringLiteral("AB") << QStringLiteral("a.b") << true;
+    QTest::newRow("empty") << QString() << QString() << false;
+    QTest::newRow("empty against name") << QString() << QStringLiteral("ABC") << false;
+    QTest::newRow("punctuation only") << QStringLiteral("...") << QStringLiteral("...") << false;
+    QTest::newRow("apostrophe") << QStringLiteral("L'Atelier") << QStringLiteral("latelier") << true;
+    QTest::newRow("not a prefix") << QStringLiteral("Atelier Nord") << QStringLiteral("Atelier Sud") << false;
+    QTest::newRow("inner part is no prefix") << QStringLiteral("Prod") << QStringLiteral("ABC Prod") << false;
+}
+
+void TestText::namesMatch()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(bool, match);
+    QCOMPARE(clientNamesMatch(a, b), match);
+    QCOMPARE(clientNamesMatch(b, a), match);
+}
+
+void TestText::splitting_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("words");
+    QTest::addColumn<QStringList>("numbers");
+    QTest::newRow("apostrophe and hyphen") << QStringLiteral("L'Atelier-2 Prod")
+                                           << QStringList{"L", "Atelier", "2", "Prod"} << QStringList{"2"};
+    QTest::newRow("nothing") << QStringLiteral("---") << QStringList{} << QStringList{};
+    QTest::newRow("empty") << QString() << QStringList{} << QStringList{};
+    QTest::newRow("invoice title") << QStringLiteral("Facture 12-15 mars 2024")
+                                   << QStringList{"Facture", "12", "15", "mars", "2024"}
+                                   << QStringList{"12", "15", "2024"};
+    QTest::newRow("accented word") << QStringLiteral("Été 2") << QStringList{QStringLiteral("Été"), "2"}
+                                   << QStringList{"2"};
+    QTest::newRow("decomposed accents stay in the word")
+        << (decomposedEte + QStringLiteral(" 2")) << QStringList{decomposedEte, "2"} << QStringList{"2"};
+    QTest::newRow("many pieces") << QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12")
+                                 << QString("1 2 3 4 5 6 7 8 9 10 11 12").split(' ')
+                                 << QString("1 2 3 4 5 6 7 8 9 10 11 12").split(' ');
+    QTest::newRow("arabic-indic digits") << QStringLiteral("du ١٢ au 3") << QStringList{"du", "١٢", "au", "3"}
+                                         << QStringList{"١٢", "3"};
+}
+
+void TestText::splitting()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, words);
+    QFETCH(QStringList, numbers);
+    QCOMPARE(splitOnNonAlphanumerics(text), words);
+    QCOMPARE(splitOnNonDigits(text), numbers);
+}
+
+void TestText::charactersAreGraphemes()
+{
+    QCOMPARE(graphemeCount(decomposedEte), 3);
+    QCOMPARE(firstGrapheme(decomposedEte), QStringLiteral("E\u0301"));
+    QCOMPARE(graphemeCount(devanagariKi), 1);
+    // Three UTF-16 units but two characters: too short for a prefix match.
+    const QString shortKey = devanagariKi + QStringLiteral("\u0915");
+    QCOMPARE(shortKey.size(), 3);
+    QVERIFY(!clientNamesMatch(shortKey, shortKey + QStringLiteral("\u092A")));
+    QVERIFY(clientNamesMatch(shortKey + QStringLiteral("\u0915"), shortKey + QStringLiteral("\u0915\u092A")));
+}
+
+void TestText::peopleInScalarOrder()
+{
+    const QList<Named> people{
+        {QStringLiteral("bob"), 1},    {QStringLiteral("Émile"), 2}, {QStringLiteral("Alice"), 3},
+        {QStringLiteral("Zoé"), 4},    {QStringLiteral("Alice"), 5}, {QStringLiteral("E\u0301mile"), 6},
+        {QStringLiteral("\U0001F600"), 7}, {QStringLiteral("\uFB01"), 8},
+    };
+    const QList<Named> sorted = sortPeopleByName(people);
+    // Capitals before lower case, accented capitals after "z"; canonically equal
+    // names keep their order; a character beyond U+FFFF after U+FB01.
+    QCOMPARE(tagsOf(sorted), (QList<int>{3, 5, 4, 1, 2, 6, 8, 7}));
+    QCOMPARE(people.first().tag, 1);
+}
+
+void TestText::clientsInLocaleOrder()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    const QList<Named> clients{
+        {QStringLiteral("fort"), 1}, {QStringLiteral("éclair"), 2}, {QStringLiteral("Beta"), 3},
+        {QStringLiteral("beta"), 4}, {QStringLiteral("Alpha"), 5},
+    };
+    QCOMPARE(tagsOf(sortClientsByName(clients)), (QList<int>{5, 3, 4, 2, 1}));
+}
+
+QTEST_GUILESS_MAIN(TestText)
+#include "TestText.moc"
