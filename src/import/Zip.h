@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <optional>
+
+// Reads single entries of a ZIP archive held in memory (a workbook's XML parts).
+namespace Zip {
+
+// No entry is inflated beyond this, whatever its header says.
+inline constexpr qint64 entryByteCap = 64 * 1024 * 1024;
+
+// The bytes of the entry named exactly `name` (stored or deflated), or nothing
+// when the archive cannot be read, the entry is missing, encrypted, truncated,
+// uses another method or would inflate beyond the cap. A deflated entry is cut at
+// its recorded uncompressed size. CRCs are not checked; ZIP64 is not supported.
+std::optional<QByteArray> extractEntry(const QByteArray& archive, const QString& name);
+
+} // namespace Zip

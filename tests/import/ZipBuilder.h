@@ -1,0 +1,147 @@
+#pragma once
+
+// Builds ZIP archives in memory for the reader tests, with every header field under
+// the test's control so that lying and broken archives can be made too.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <zlib.h>
+
+#include <optional>
+
+struct ZipEntrySpec
+{
+    QString name;
+    QByteArray data;
+    bool deflate = true;
+    std::optional<quint32> recordedSize;       // uncompressed size written in the headers
+    std::optional<QByteArray> compressedData;  // raw stream used as it stands
+    quint16 flags = 0;
+    std::optional<quint32> localOffset;        // central directory's local header offset
+};
+
+inline QByteArray rawDeflate(const QByteArray& data, int level = 9)
+{
+    z_stream stream{};
+    deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
+    stream.avail_in = uInt(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(qsizetype(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+// A raw stream that inflates to `repeats` MiB of zeros from about a kilobyte per
+// MiB: one self-contained flushed segment repeated, then an empty final block.
+inline QByteArray zeroBombStream(int repeats)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    const QByteArray zeros(1 << 20, '\0');
+    QByteArray segment(1 << 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
+    stream.avail_in = uInt(zeros.size());
+    stream.next_out = reinterpret_cast<Bytef*>(segment.data());
+    stream.avail_out = uInt(segment.size());
+    deflate(&stream, Z_FULL_FLUSH);
+    segment.resize(qsizetype(segment.size() - stream.avail_out));
+    QByteArray tail(64, '\0');
+    stream.next_out = reinterpret_cast<Bytef*>(tail.data());
+    stream.avail_out = uInt(tail.size());
+    deflate(&stream, Z_FINISH);
+    tail.resize(qsizetype(tail.size() - stream.avail_out));
+    deflateEnd(&stream);
+    QByteArray bomb;
+    bomb.reserve(segment.size() * repeats + tail.size());
+    for (int i = 0; i < repeats; ++i)
+        bomb.append(segment);
+    bomb.append(tail);
+    return bomb;
+}
+
+inline void putU16(QByteArray& out, quint32 v)
+{
+    out.append(char(v & 0xFF));
+    out.append(char((v >> 8) & 0xFF));
+}
+
+inline void putU32(QByteArray& out, quint32 v)
+{
+    putU16(out, v & 0xFFFF);
+    putU16(out, v >> 16);
+}
+
+inline QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QByteArray& comment = {})
+{
+    QByteArray archive;
+    QByteArray central;
+    for (const ZipEntrySpec& entry : entries) {
+        const QByteArray name = entry.name.toUtf8();
+        const QByteArray payload = entry.compressedData ? *entry.compressedData
+                                   : entry.deflate      ? rawDeflate(entry.data)
+                                                        : entry.data;
+        const quint32 size = entry.recordedSize.value_or(quint32(entry.data.size()));
+        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()),
+                                          uInt(entry.data.size())));
+        const quint32 offset = quint32(archive.size());
+        archive.append("PK\x03\x04", 4);
+        putU16(archive, 20);
+        putU16(archive, entry.flags);
+        putU16(archive, entry.deflate ? 8 : 0);
+        putU32(archive, 0);
+        putU32(archive, crc);
+        putU32(archive, quint32(payload.size()));
+        putU32(archive, size);
+        putU16(archive, quint16(name.size()));
+        putU16(archive, 0);
+        archive.append(name);
+        archive.append(payload);
+
+        central.append("PK\x01\x02", 4);
+        putU16(central, 20);
+        putU16(central, 20);
+        putU16(central, entry.flags);
+        putU16(central, entry.deflate ? 8 : 0);
+        putU32(central, 0);
+        putU32(central, crc);
+        putU32(central, quint32(payload.size()));
+        putU32(central, size);
+        putU16(central, quint16(name.size()));
+        putU16(central, 0);
+        putU16(central, 0);
+        putU16(central, 0);
+        putU16(central, 0);
+        putU32(central, 0);
+        putU32(central, entry.localOffset.value_or(offset));
+        central.append(name);
+    }
+    const quint32 centralOffset = quint32(archive.size());
+    archive.append(central);
+    archive.append("PK\x05\x06", 4);
+    putU16(archive, 0);
+    putU16(archive, 0);
+    putU16(archive, quint16(entries.size()));
+    putU16(archive, quint16(entries.size()));
+    putU32(archive, quint32(central.size()));
+    putU32(archive, centralOffset);
+    putU16(archive, quint16(std::min<qsizetype>(comment.size(), 0xFFFF)));
+    archive.append(comment);
+    return archive;
+}
+
+// A workbook of one worksheet (and shared strings when given).
+inline QByteArray buildWorkbook(const QByteArray& sheetXml, const std::optional<QByteArray>& sharedXml = {})
+{
+    QList<ZipEntrySpec> entries;
+    entries.append({QStringLiteral("[Content_Types].xml"), QByteArray("<Types/>")});
+    entries.append({QStringLiteral("xl/worksheets/sheet1.xml"), sheetXml});
+    if (sharedXml)
+        entries.append({QStringLiteral("xl/sharedStrings.xml"), *sharedXml});
+    return buildZip(entries);
+}
