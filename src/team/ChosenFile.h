@@ -10,7 +10,6 @@
 // hang the interface nor exhaust memory.
 
 inline constexpr qint64 userImageByteCap = 20'000'000;
-inline constexpr qint64 clientListByteCap = 64 * 1024 * 1024;
 
 enum class ChosenFileFailure { none, notRegularFile, unreadable, tooLarge };
 

@@ -1,3 +1,4 @@
+#include "import/TableReader.h"
 #include "team/ChosenFile.h"
 
 #include <QDir>
@@ -30,8 +31,8 @@ void TestChosenFile::sizeBoundary_data()
     QTest::newRow("images: exactly the cap") << qint64(20'000'000) << userImageByteCap << true;
     QTest::newRow("images: one byte more") << qint64(20'000'001) << userImageByteCap << false;
     QTest::newRow("empty file") << qint64(0) << userImageByteCap << true;
-    QTest::newRow("client lists: exactly 64 MiB") << clientListByteCap << clientListByteCap << true;
-    QTest::newRow("client lists: one byte more") << clientListByteCap + 1 << clientListByteCap << false;
+    QTest::newRow("client lists: exactly 64 MiB") << spreadsheetByteCap << spreadsheetByteCap << true;
+    QTest::newRow("client lists: one byte more") << spreadsheetByteCap + 1 << spreadsheetByteCap << false;
 }
 
 void TestChosenFile::sizeBoundary()

@@ -1,0 +1,205 @@
+#include "team/ClientsView.h"
+
+#include "app/EmptyPanel.h"
+#include "import/ClientRows.h"
+#include "import/TableReader.h"
+#include "model/Store.h"
+#include "platform/Dialogs.h"
+#include "platform/SymbolIcon.h"
+#include "team/AdaptiveGridLayout.h"
+#include "team/ChosenFile.h"
+#include "team/ClientCard.h"
+#include "team/ClientEditor.h"
+#include "team/ClientImport.h"
+#include "team/EditorSheet.h"
+#include "team/ScreenParts.h"
+#include "team/SearchCapsule.h"
+#include "text/NameSort.h"
+#include "text/Unicode.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+ClientsView::ClientsView(Store& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setWindowTitle(QStringLiteral("Clients"));
+    QVBoxLayout* column = scrollingColumn(this);
+
+    m_subtitle = secondaryLabel(QString(), this);
+    m_import = new QPushButton(SymbolIcon::icon(QStringLiteral("square.and.arrow.down")),
+                               QStringLiteral("Importer (Tiime, CSV, Excel)"), this);
+    m_new = new QPushButton(this);
+    plusLabel(m_new, QStringLiteral("Nouveau client"));
+    makeProminent(m_new);
+    column->addLayout(screenHeader(QStringLiteral("Vos clients"), m_subtitle, {m_import, m_new}, Qt::AlignBottom));
+
+    m_search = new SearchCapsule(QStringLiteral("Rechercher un client"), this);
+    column->addWidget(m_search);
+
+    m_empty = new EmptyPanel(QStringLiteral("Aucun client pour le moment"),
+                             QStringLiteral("Ajoutez vos clients avec le bouton +."), QStringLiteral("building.2"),
+                             this);
+    column->addWidget(m_empty);
+
+    m_grid = new QWidget(this);
+    m_gridLayout = new AdaptiveGridLayout(220, 320, 18, m_grid);
+    m_gridLayout->setItemOutset(ClientCard::outset());
+    column->addWidget(m_grid);
+    column->addStretch(1);
+
+    connect(m_import, &QPushButton::clicked, this, &ClientsView::startImport);
+    connect(m_new, &QPushButton::clicked, this, [this] { openEditor(newClientDraft()); });
+    connect(m_search, &SearchCapsule::textEdited, this, [this](const QString& text) {
+        m_query = text;
+        rebuildCards();
+    });
+    connect(&m_store, &Store::clientsChanged, this, [this] {
+        updateHeader();
+        rebuildCards();
+    });
+    updateHeader();
+    rebuildCards();
+}
+
+QList<Client> ClientsView::filteredClients(const QList<Client>& clients, const QString& query)
+{
+    QList<Client> kept;
+    const QString needle = nfc(query);
+    for (const Client& client : clients) {
+        const QString haystack = nfc(client.name + QLatin1Char(' ') + client.email + QLatin1Char(' ') + client.notes);
+        if (query.isEmpty() || haystack.contains(needle, Qt::CaseInsensitive))
+            kept.append(client);
+    }
+    return sortClientsByName(kept);
+}
+
+QList<Client> ClientsView::filteredClients() const
+{
+    return filteredClients(m_store.clients(), m_query);
+}
+
+Client ClientsView::newClientDraft()
+{
+    return Client{};
+}
+
+void ClientsView::updateHeader()
+{
+    m_subtitle->setText(QString::number(m_store.clients().size())
+                        + QStringLiteral(" prestataires et sociétés pour lesquels vous travaillez."));
+    m_empty->setVisible(m_store.clients().isEmpty());
+}
+
+void ClientsView::rebuildCards()
+{
+    for (ClientCard* card : std::as_const(m_cards)) {
+        m_gridLayout->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards.clear();
+    for (const Client& client : filteredClients()) {
+        auto* card = new ClientCard(client, m_grid);
+        connect(card, &ClientCard::editRequested, this, [this, card] { openEditor(card->client()); });
+        connect(card, &ClientCard::deleteRequested, this, [this, card] { confirmDelete(card->client()); });
+        m_gridLayout->addWidget(card);
+        card->show();
+        m_cards.append(card);
+    }
+    m_grid->updateGeometry();
+}
+
+void ClientsView::openEditor(const Client& client)
+{
+    if (m_editor)
+        return;
+    m_editor = new ClientEditor(m_store, client, {}, this);
+    m_editor->setAttribute(Qt::WA_DeleteOnClose);
+    m_editor->open();
+}
+
+void ClientsView::confirmDelete(const Client& client)
+{
+    const int answer = Dialogs::instance().ask(
+        this, QStringLiteral("Supprimer ce client ?"),
+        QStringLiteral("Les dates déjà renseignées gardent le nom du client."),
+        {{QStringLiteral("Annuler"), Dialogs::Button::Role::cancel},
+         {QStringLiteral("Supprimer"), Dialogs::Button::Role::destructive}});
+    if (answer == 1)
+        deleteClient(client.id);
+}
+
+void ClientsView::deleteClient(const QUuid& id)
+{
+    QList<Client> kept;
+    for (const Client& client : m_store.clients()) {
+        if (client.id != id)
+            kept.append(client);
+    }
+    m_store.setClients(kept);
+    m_store.save();
+}
+
+void ClientsView::startImport()
+{
+    const QString path = Dialogs::instance().openFile(this, QStringLiteral("Importer des clients"),
+                                                      clientImportFilters());
+    if (path.isEmpty())
+        return;
+    importClients(path);
+    showImportOutcome();
+}
+
+void ClientsView::importClients(const QString& path)
+{
+    const ChosenFileRead read = readChosenFile(path, spreadsheetByteCap);
+    if (!read.bytes) {
+        m_importMessage = QStringLiteral("Impossible de lire le fichier : ") + read.description;
+        return;
+    }
+    const QList<Client> incoming = parseClients(readTable(*read.bytes));
+    if (incoming.isEmpty()) {
+        m_importMessage = QStringLiteral("Aucun client trouvé dans ce fichier. Vérifiez qu’il contient une colonne "
+                                         "« Nom » ou « Raison sociale ».");
+        return;
+    }
+    m_pendingIncoming = incoming;
+    m_pendingMerge = mergeClients(m_store.clients(), incoming, true);
+}
+
+void ClientsView::showImportOutcome()
+{
+    if (m_importMessage) {
+        const QString message = *m_importMessage;
+        Dialogs::instance().inform(this, QStringLiteral("Import des clients"), message);
+        m_importMessage.reset();
+        return;
+    }
+    if (!m_pendingMerge)
+        return;
+    const int answer = Dialogs::instance().ask(
+        this, QStringLiteral("Importer ces clients ?"), mergeSummary(m_pendingMerge),
+        {{QStringLiteral("Tout importer"), Dialogs::Button::Role::normal},
+         {QStringLiteral("Renommer et compléter seulement"), Dialogs::Button::Role::normal},
+         {QStringLiteral("Annuler"), Dialogs::Button::Role::cancel}});
+    if (answer == 0)
+        applyPendingMerge();
+    else if (answer == 1)
+        applyRenamesOnly();
+    m_pendingMerge.reset();
+}
+
+void ClientsView::applyPendingMerge()
+{
+    if (m_pendingMerge)
+        m_store.applyClientMerge(*m_pendingMerge);
+    m_pendingMerge.reset();
+}
+
+void ClientsView::applyRenamesOnly()
+{
+    m_store.applyClientMerge(mergeClients(m_store.clients(), m_pendingIncoming, false));
+    m_pendingMerge.reset();
+}

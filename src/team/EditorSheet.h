@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QAbstractButton;
+class QDialog;
+class QDialogButtonBox;
+class QPushButton;
+
+// The two buttons at the foot of every editor sheet.
+struct EditorToolbar
+{
+    QDialogButtonBox* box = nullptr;
+    QPushButton* cancel = nullptr;  // "Annuler": rejects the sheet, nothing else
+    QPushButton* confirm = nullptr; // the sheet's default button
+};
+
+// Builds the toolbar into `sheet` (the caller places `box` in its layout).
+// "Annuler" rejects the sheet; the confirming button runs `onConfirm`. Keep the
+// confirming button disabled with `confirm->setEnabled(false)` while its
+// condition holds: a disabled default button is pressed neither by the mouse nor
+// by Return.
+EditorToolbar editorToolbar(QDialog* sheet, const QString& confirmText, std::function<void()> onConfirm);
+
+// The label of the add buttons: the title with the "plus" symbol.
+void plusLabel(QAbstractButton* button, const QString& title);

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "model/Person.h"
+
+#include "team/CardPanel.h"
+
+class QLabel;
+class QPushButton;
+class QToolButton;
+
+// The card of one collaborator on the team screen: avatar and menu, name and
+// trade, e-mail and phone when present, and "Modifier le contact".
+class PersonCard : public CardPanel
+{
+    Q_OBJECT
+
+public:
+    explicit PersonCard(const Person& person, QWidget* parent = nullptr);
+
+    const Person& person() const { return m_person; }
+    QToolButton* menuButton() const { return m_menu; }
+    QPushButton* editButton() const { return m_edit; }
+    QLabel* emailLabel() const { return m_email; }
+    QLabel* phoneLabel() const { return m_phone; }
+
+signals:
+    void editRequested();
+    void deleteRequested();
+
+private:
+    Person m_person;
+    QToolButton* m_menu;
+    QPushButton* m_edit;
+    QLabel* m_email = nullptr;
+    QLabel* m_phone = nullptr;
+};

@@ -1,0 +1,132 @@
+#include "team/TeamView.h"
+
+#include "app/EmptyPanel.h"
+#include "model/Store.h"
+#include "platform/Dialogs.h"
+#include "team/AdaptiveGridLayout.h"
+#include "team/EditorSheet.h"
+#include "team/PersonCard.h"
+#include "team/PersonEditor.h"
+#include "team/ScreenParts.h"
+#include "text/NameSort.h"
+#include "text/Unicode.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+TeamView::TeamView(Store& store, QWidget* parent) : QWidget(parent), m_store(store)
+{
+    setWindowTitle(QStringLiteral("Équipe"));
+    QVBoxLayout* column = scrollingColumn(this);
+
+    m_add = new QPushButton(this);
+    plusLabel(m_add, QStringLiteral("Ajouter"));
+    makeProminent(m_add);
+    column->addLayout(screenHeader(QStringLiteral("Votre équipe"),
+                                   secondaryLabel(QStringLiteral("Les talents derrière chaque production."), this),
+                                   {m_add}));
+
+    m_search = new QLineEdit(this);
+    m_search->setPlaceholderText(QStringLiteral("Rechercher dans l’équipe"));
+    m_search->setClearButtonEnabled(false);
+    column->addWidget(m_search);
+
+    m_empty = new EmptyPanel(QStringLiteral("Rencontrez votre prochaine équipe"),
+                             QStringLiteral("Enregistrez les contacts et métiers de vos collaborateurs."),
+                             QStringLiteral("person.2"), this);
+    column->addWidget(m_empty);
+
+    m_grid = new QWidget(this);
+    m_gridLayout = new AdaptiveGridLayout(260, 0, 16, m_grid);
+    column->addWidget(m_grid);
+    column->addStretch(1);
+
+    connect(m_add, &QPushButton::clicked, this, [this] { openEditor(newPersonDraft()); });
+    connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
+        m_query = text;
+        rebuildCards();
+    });
+    connect(&m_store, &Store::peopleChanged, this, &TeamView::rebuildCards);
+    rebuildCards();
+}
+
+QList<Person> TeamView::shownPeople(const QList<Person>& people, const QString& query)
+{
+    QList<Person> kept;
+    const QString needle = nfc(query);
+    for (const Person& person : people) {
+        // The joining space counts: "Name " finds Name whatever the trade.
+        if (query.isEmpty()
+            || nfc(person.name + QLatin1Char(' ') + person.role).contains(needle, Qt::CaseInsensitive))
+            kept.append(person);
+    }
+    return sortPeopleByName(kept);
+}
+
+QList<Person> TeamView::shownPeople() const
+{
+    return shownPeople(m_store.people(), m_query);
+}
+
+Person TeamView::newPersonDraft()
+{
+    return Person{};
+}
+
+void TeamView::rebuildCards()
+{
+    m_empty->setVisible(m_store.people().isEmpty());
+    for (PersonCard* card : std::as_const(m_cards)) {
+        m_gridLayout->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    m_cards.clear();
+    for (const Person& person : shownPeople()) {
+        auto* card = new PersonCard(person, m_grid);
+        connect(card, &PersonCard::editRequested, this, [this, card] { openEditor(card->person()); });
+        connect(card, &PersonCard::deleteRequested, this, [this, card] { confirmDelete(card->person()); });
+        m_gridLayout->addWidget(card);
+        card->show();
+        m_cards.append(card);
+    }
+    m_grid->updateGeometry();
+}
+
+void TeamView::openEditor(const Person& person)
+{
+    if (m_editor)
+        return;
+    m_editor = new PersonEditor(m_store, person, this);
+    m_editor->setAttribute(Qt::WA_DeleteOnClose);
+    m_editor->open();
+}
+
+void TeamView::confirmDelete(const Person& person)
+{
+    const QUuid id = person.id;
+    const int answer = Dialogs::instance().ask(
+        this, QStringLiteral("Supprimer ce contact ?"),
+        QStringLiteral("Le contact sera aussi retiré des équipes de mission."),
+        {{QStringLiteral("Annuler"), Dialogs::Button::Role::cancel},
+         {QStringLiteral("Supprimer"), Dialogs::Button::Role::destructive}});
+    if (answer == 1)
+        deletePerson(id);
+}
+
+void TeamView::deletePerson(const QUuid& id)
+{
+    QList<Person> people;
+    for (const Person& person : m_store.people()) {
+        if (person.id != id)
+            people.append(person);
+    }
+    QList<Mission> missions = m_store.missions();
+    for (Mission& mission : missions)
+        mission.crew.removeAll(id);
+    m_store.setPeople(people);
+    m_store.setMissions(missions);
+    m_store.save();
+}
