@@ -2,6 +2,10 @@
 
 #include "ZipBuilder.h"
 
+#include "import/TableReader.h"
+
+#include <QCryptographicHash>
+#include <QFile>
 #include <QTest>
 
 using OptionalBytes = std::optional<QByteArray>;
@@ -10,6 +14,14 @@ Q_DECLARE_METATYPE(OptionalBytes)
 namespace {
 
 const QByteArray sample = QByteArray("<sheet>").repeated(200) + "é";
+
+QByteArray readFixture(const QString& name)
+{
+    QFile file(QStringLiteral(KORVANEL_TEST_DATA "/") + name);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(name));
+    return file.readAll();
+}
 
 QByteArray singleEntry(ZipEntrySpec entry, const QByteArray& comment = {})
 {
@@ -29,6 +41,8 @@ private slots:
     void commentWindow();
     void nearestEndRecordWins();
     void entryFoundAmongOthers();
+    void archivesOfOtherWriters_data();
+    void archivesOfOtherWriters();
 };
 
 void TestZip::extract_data()
@@ -140,6 +154,39 @@ void TestZip::entryFoundAmongOthers()
     QCOMPARE(Zip::extractEntry(archive, "xl/sharedStrings.xml"), OptionalBytes("strings"));
     QCOMPARE(Zip::extractEntry(archive, "xl/worksheets/sheet1.xml"), OptionalBytes(sample));
     QCOMPARE(Zip::extractEntry(archive, "xl/worksheets/sheet2.xml"), OptionalBytes());
+}
+
+// Archives by Info-ZIP and Python's zipfile, stored and deflated; every entry must
+// come back with the bytes Python reads from it, and the workbook inside must read.
+void TestZip::archivesOfOtherWriters_data()
+{
+    QTest::addColumn<QString>("archive");
+    QTest::addColumn<QString>("entry");
+    QTest::addColumn<QByteArray>("sha256");
+    const QList<QByteArray> lines = readFixture("zip/manifest.tsv").split('\n');
+    for (const QByteArray& line : lines) {
+        const QList<QByteArray> fields = line.split('\t');
+        if (fields.size() != 4)
+            continue;
+        const QString archive = QString::fromUtf8(fields[0]);
+        const QString entry = QString::fromUtf8(fields[1]);
+        QTest::newRow(qPrintable(archive + " " + entry + " method " + fields[2])) << archive << entry << fields[3];
+    }
+    QVERIFY(lines.size() > 20);
+}
+
+void TestZip::archivesOfOtherWriters()
+{
+    QFETCH(QString, archive);
+    QFETCH(QString, entry);
+    QFETCH(QByteArray, sha256);
+    const auto bytes = Zip::extractEntry(readFixture("zip/" + archive), entry);
+    QVERIFY(bytes);
+    QCOMPARE(QCryptographicHash::hash(*bytes, QCryptographicHash::Sha256).toHex(), sha256);
+    if (entry == "xl/worksheets/sheet1.xml") {
+        const CellTable expected = parseDelimitedText(QString::fromUtf8(readFixture("openpyxl-invoices.expected.csv")));
+        QCOMPARE(readTable(readFixture("zip/" + archive)), expected);
+    }
 }
 
 QTEST_GUILESS_MAIN(TestZip)

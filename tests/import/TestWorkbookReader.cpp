@@ -1,0 +1,177 @@
+#include "import/TableReader.h"
+#include "import/WorkbookReader.h"
+#include "import/XLSXParser.h"
+
+#include "ZipBuilder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTest>
+
+using Rows = CellTable;
+using OptionalRows = std::optional<CellTable>;
+Q_DECLARE_METATYPE(OptionalRows)
+
+namespace {
+
+QByteArray sheet(const QByteArray& rows)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+           "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+        + rows + "</sheetData></worksheet>";
+}
+
+const QByteArray threeStrings = "<sst><si><t>Nom</t></si><si><r><rPr><b/></rPr><t>Atelier </t></r>"
+                                "<r><t>Nord</t></r></si><si><t xml:space=\"preserve\"> Lyon </t></si></sst>";
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(path));
+    return file.readAll();
+}
+
+} // namespace
+
+class TestWorkbookReader : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void columnIndex_data();
+    void columnIndex();
+    void worksheet_data();
+    void worksheet();
+    void brokenSharedStringsKeepEarlierStrings();
+    void missingParts();
+    void thirdPartyWorkbooks_data();
+    void thirdPartyWorkbooks();
+};
+
+void TestWorkbookReader::columnIndex_data()
+{
+    QTest::addColumn<QString>("reference");
+    QTest::addColumn<qint64>("index");
+    QTest::newRow("A1") << "A1" << qint64(0);
+    QTest::newRow("Z9") << "Z9" << qint64(25);
+    QTest::newRow("AA3") << "AA3" << qint64(26);
+    QTest::newRow("lower case") << "a1" << qint64(0);
+    QTest::newRow("XFD is the last column") << "XFD7" << qint64(16383);
+    QTest::newRow("digits only") << "12" << qint64(-1);
+    QTest::newRow("non-ASCII letter counts as A") << QString(QChar(0xC9)) + "1" << qint64(0);
+    QTest::newRow("twenty letters saturate") << "ZZZZZZZZZZZZZZZZZZZZ1" << XLSXParser::maxColumns;
+}
+
+void TestWorkbookReader::columnIndex()
+{
+    QFETCH(QString, reference);
+    QFETCH(qint64, index);
+    QCOMPARE(XLSXParser::columnIndex(reference), index);
+}
+
+void TestWorkbookReader::worksheet_data()
+{
+    QTest::addColumn<QByteArray>("sheetXml");
+    QTest::addColumn<std::optional<QByteArray>>("sharedXml");
+    QTest::addColumn<OptionalRows>("rows");
+    const std::optional<QByteArray> none;
+
+    QTest::newRow("shared, inline, number, boolean, date serial")
+        << sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>Ville</t></is></c>"
+                 "<c r=\"C1\"><v>12.5</v></c><c r=\"D1\" t=\"b\"><v>1</v></c><c r=\"E1\" s=\"3\"><v>45292</v></c></row>")
+        << std::optional(threeStrings) << OptionalRows(Rows{{"Nom", "Ville", "12.5", "1", "45292"}});
+    QTest::newRow("rich runs join; preserved spaces stay")
+        << sheet("<row><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\" t=\"s\"><v>2</v></c></row>")
+        << std::optional(threeStrings) << OptionalRows(Rows{{"Atelier Nord", " Lyon "}});
+    QTest::newRow("shared index out of range, negative, not a number")
+        << sheet("<row><c r=\"A1\" t=\"s\"><v>7</v></c><c r=\"B1\" t=\"s\"><v>-1</v></c><c r=\"C1\" t=\"s\"><v>1x</v></c>"
+                 "<c r=\"D1\" t=\"s\"><v>+1</v></c></row>")
+        << std::optional(threeStrings) << OptionalRows(Rows{{"7", "-1", "1x", "Atelier Nord"}});
+    QTest::newRow("without shared strings, s cells keep their index")
+        << sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c></row>") << none
+        << OptionalRows(Rows{{"0", "x"}});
+    QTest::newRow("cells without reference follow the previous cell")
+        << sheet("<row><c><v>1</v></c><c><v>2</v></c><c r=\"E1\"><v>5</v></c><c><v>6</v></c></row>"
+                 "<row><c><v>a</v></c></row>")
+        << none << OptionalRows(Rows{{"1", "2", "", "", "5", "6"}, {"a", "", "", "", "", ""}});
+    QTest::newRow("row numbers are not read; short rows padded")
+        << sheet("<row r=\"1\"><c r=\"C1\"><v>c</v></c></row><row r=\"2\"><c r=\"A2\"><v>a</v></c></row>"
+                 "<row r=\"5\"/>")
+        << none << OptionalRows(Rows{{"", "", "c"}, {"a", "", ""}, {"", "", ""}});
+    QTest::newRow("same column twice keeps the last")
+        << sheet("<row><c r=\"A1\"><v>x</v></c><c r=\"A1\"><v>y</v></c></row>") << none << OptionalRows(Rows{{"y"}});
+    QTest::newRow("cell without value, formula keeps cached value")
+        << sheet("<row><c r=\"A1\"/><c r=\"B1\"><f>1+1</f><v>2</v></c></row>") << none << OptionalRows(Rows{{"", "2"}});
+    QTest::newRow("reference beyond XFD is dropped")
+        << sheet("<row><c r=\"A1\"><v>a</v></c><c r=\"XFE1\"><v>far</v></c><c r=\"ZZZZZZZZZZZZZZZZ1\"><v>x</v></c></row>")
+        << none << OptionalRows(Rows{{"a"}});
+    QTest::newRow("prefixed names are other elements")
+        << QByteArray("<x:worksheet xmlns:x=\"urn:x\"><x:sheetData><x:row><x:c r=\"A1\"><x:v>1</x:v></x:c></x:row>"
+                      "</x:sheetData></x:worksheet>")
+        << none << OptionalRows(Rows{});
+    QTest::newRow("entity and character references")
+        << sheet("<row><c r=\"A1\" t=\"inlineStr\"><is><t>R&amp;D&#10;&#xE9;</t></is></c></row>") << none
+        << OptionalRows(Rows{{"R&D\né"}});
+    QTest::newRow("no cell at all") << sheet("<row/><row/>") << none << OptionalRows(Rows{});
+    QTest::newRow("not well-formed") << sheet("<row><c r=\"A1\"><v>1</v></row>") << none << OptionalRows();
+    QTest::newRow("undeclared entity") << sheet("<row><c r=\"A1\"><v>&bad;</v></c></row>") << none << OptionalRows();
+    QTest::newRow("any DTD is refused, even one declaring nothing")
+        << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE worksheet><worksheet><sheetData><row><c r=\"A1\"><v>1</v>"
+                      "</c></row></sheetData></worksheet>")
+        << none << OptionalRows();
+}
+
+void TestWorkbookReader::worksheet()
+{
+    QFETCH(QByteArray, sheetXml);
+    QFETCH(std::optional<QByteArray>, sharedXml);
+    QFETCH(OptionalRows, rows);
+    QCOMPARE(readWorkbookRows(buildWorkbook(sheetXml, sharedXml)), rows);
+}
+
+void TestWorkbookReader::brokenSharedStringsKeepEarlierStrings()
+{
+    const QByteArray broken = "<sst><si><t>A</t></si><si><t>B</t></si><si><t>C</oops></si></sst>";
+    const QByteArray cells = sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
+                                   "<c r=\"C1\" t=\"s\"><v>2</v></c></row>");
+    QCOMPARE(readWorkbookRows(buildWorkbook(cells, broken)), OptionalRows(Rows{{"A", "B", "2"}}));
+}
+
+void TestWorkbookReader::missingParts()
+{
+    const QByteArray other = buildZip({{"xl/worksheets/sheet2.xml", sheet("<row><c r=\"A1\"><v>1</v></c></row>")}});
+    QCOMPARE(readWorkbookRows(other), OptionalRows());
+    QCOMPARE(readTable(other), Rows{});
+    QCOMPARE(readWorkbookRows("PK\x03\x04 not an archive"), OptionalRows());
+}
+
+// Workbooks written by other programs, each beside the CSV that the same program
+// reads back from it (see data/README.md for how each pair was made).
+void TestWorkbookReader::thirdPartyWorkbooks_data()
+{
+    QTest::addColumn<QString>("workbook");
+    const QDir data(KORVANEL_TEST_DATA);
+    const QStringList workbooks = data.entryList({"*.xlsx"}, QDir::Files, QDir::Name);
+    QVERIFY(workbooks.size() >= 4);
+    for (const QString& name : workbooks)
+        QTest::newRow(qPrintable(name)) << data.filePath(name);
+}
+
+void TestWorkbookReader::thirdPartyWorkbooks()
+{
+    QFETCH(QString, workbook);
+    QString expectedPath = workbook;
+    expectedPath.replace(".xlsx", ".expected.csv");
+    // The expected cells are written fully quoted with "," so the text reader reads
+    // them back exactly.
+    const Rows expected = parseDelimitedText(QString::fromUtf8(readFile(expectedPath)));
+    QVERIFY(!expected.isEmpty());
+    const Rows actual = readTable(readFile(workbook));
+    QCOMPARE(actual.size(), expected.size());
+    for (qsizetype r = 0; r < actual.size(); ++r)
+        QCOMPARE(actual.at(r), expected.at(r));
+}
+
+QTEST_GUILESS_MAIN(TestWorkbookReader)
+#include "TestWorkbookReader.moc"
