@@ -86,7 +86,8 @@ QPalette darkPalette(const QColor& accent)
     QPalette palette;
     palette.setColor(QPalette::Window, window);
     palette.setColor(QPalette::WindowText, text);
-    palette.setColor(QPalette::Base, base);
+    // Text fields read as inset in the cards.
+    palette.setColor(QPalette::Base, window.darker(130));
     palette.setColor(QPalette::AlternateBase, window.lighter(115));
     palette.setColor(QPalette::ToolTipBase, base);
     palette.setColor(QPalette::ToolTipText, text);

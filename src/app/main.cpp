@@ -1,12 +1,12 @@
-#include <QApplication>
-#include <QMainWindow>
+#include "app/TessaroApp.h"
 
-int main(int argc, char *argv[])
+#include <QApplication>
+
+int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("KorvanelCalendar"));
-    window.setMinimumSize(1280, 680);
-    window.show();
-    return app.exec();
+    TessaroApp::setApplicationIdentity();
+    QApplication application(argc, argv);
+    TessaroApp tessaro;
+    tessaro.showMainWindow();
+    return application.exec();
 }

@@ -1,0 +1,69 @@
+#include "app/ApplicationSettings.h"
+
+#include "app/BrandingView.h"
+#include "app/EmptyPanel.h"
+#include "app/KorTheme.h"
+#include "platform/SymbolIcon.h"
+
+#include <QEvent>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace {
+
+const char* const symbolProperty = "korvanelSymbol";
+
+// The calendar synchronisation page, built afresh with its defaults.
+QWidget* makeCalendarPage([[maybe_unused]] Store& store)
+{
+    auto* page = new QWidget;
+    auto* column = new QVBoxLayout(page);
+    column->addStretch();
+    column->addWidget(new EmptyPanel(QStringLiteral("Google Agenda"),
+                                     QStringLiteral("La synchronisation de vos agendas prendra place ici."),
+                                     QStringLiteral("calendar.badge.clock"),
+                                     page));
+    column->addStretch();
+    return page;
+}
+
+} // namespace
+
+ApplicationSettings::ApplicationSettings(Store& store, Branding& branding, QWidget* parent)
+    : QTabWidget(parent)
+{
+    setDocumentMode(true);
+    setIconSize(QSize(18, 18));
+    tabBar()->setExpanding(false);
+    tabBar()->setDrawBase(true);
+
+    auto* brandingPage = new BrandingView(branding);
+    addTab(brandingPage, QStringLiteral("Personnalisation"));
+    brandingPage->setProperty(symbolProperty, QStringLiteral("paintpalette"));
+
+    QWidget* calendarPage = makeCalendarPage(store);
+    addTab(calendarPage, QStringLiteral("Google Agenda"));
+    calendarPage->setProperty(symbolProperty, QStringLiteral("calendar.badge.clock"));
+
+    connect(this, &QTabWidget::currentChanged, this, &ApplicationSettings::tintTabs);
+    tintTabs();
+}
+
+void ApplicationSettings::changeEvent(QEvent* event)
+{
+    QTabWidget::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) {
+        tintTabs();
+    }
+}
+
+// The accent comes from the palette, so a new accent retints the tabs too.
+void ApplicationSettings::tintTabs()
+{
+    const QColor accent = palette().color(QPalette::Highlight);
+    for (int i = 0; i < count(); ++i) {
+        const QColor ink = i == currentIndex() ? accent : KorTheme::secondaryText();
+        setTabIcon(i, SymbolIcon::icon(widget(i)->property(symbolProperty).toString(), ink));
+        tabBar()->setTabTextColor(i, ink);
+    }
+}

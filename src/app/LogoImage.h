@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QString>
+
+#include <optional>
+
+// Company logos chosen by the user: bounded reading and decoding.
+
+inline constexpr qint64 maxLogoBytes = 15'000'000;
+
+// The first image of the bytes, or nothing when they are no image (or one too
+// large to decode safely).
+std::optional<QImage> decodeLogo(const QByteArray& bytes);
+
+// The file's bytes when it is a regular file of at most maxLogoBytes that
+// decodes as an image; otherwise nothing, with a French description of the
+// failure in `error`.
+std::optional<QByteArray> readLogoFile(const QString& path, QString* error);

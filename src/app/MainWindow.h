@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QMainWindow>
+
+class Branding;
+class RootView;
+class Store;
+
+// The main window "KorvanelCalendar" (at least 1280 × 680) with RootView and
+// the menus. The settings window and the About dialog are the application's:
+// the window only asks for them.
+class MainWindow : public QMainWindow
+{
+    Q_OBJECT
+
+public:
+    MainWindow(Store& store, Branding& branding, QWidget* parent = nullptr);
+
+    RootView* rootView() const { return m_root; }
+
+signals:
+    void settingsRequested();
+    void aboutRequested();
+
+private:
+    RootView* m_root;
+};

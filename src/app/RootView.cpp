@@ -1,0 +1,241 @@
+#include "app/RootView.h"
+
+#include "app/Branding.h"
+#include "app/CompanyBrand.h"
+#include "app/EmptyPanel.h"
+#include "app/KorTheme.h"
+#include "app/Typography.h"
+#include "model/Store.h"
+#include "platform/Dialogs.h"
+#include "platform/SymbolIcon.h"
+
+#include <QHBoxLayout>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QStyledItemDelegate>
+#include <QVBoxLayout>
+
+namespace {
+
+// A screen that is not built yet: its own empty panel, centred.
+QWidget* placeholderScreen(const QString& title, const QString& subtitle, const QString& icon)
+{
+    auto* screen = new QWidget;
+    auto* column = new QVBoxLayout(screen);
+    column->addStretch();
+    column->addWidget(new EmptyPanel(title, subtitle, icon, screen));
+    column->addStretch();
+    return screen;
+}
+
+// The screen of a section, created afresh each time the section is selected;
+// nothing for the branding section, which only the settings window shows.
+QWidget* makeSectionScreen(Section section, [[maybe_unused]] Store& store)
+{
+    switch (section) {
+    case Section::planning:
+        return placeholderScreen(QStringLiteral("Votre équipe commence ici"),
+                                 QStringLiteral("Ajoutez un contact pour afficher son calendrier."),
+                                 QStringLiteral("person.badge.plus"));
+    case Section::team:
+        return placeholderScreen(QStringLiteral("Rencontrez votre prochaine équipe"),
+                                 QStringLiteral("Enregistrez les contacts et métiers de vos collaborateurs."),
+                                 QStringLiteral("person.2"));
+    case Section::clients:
+        return placeholderScreen(QStringLiteral("Aucun client pour le moment"),
+                                 QStringLiteral("Ajoutez vos clients avec le bouton +."), QStringLiteral("building.2"));
+    case Section::pay:
+        return placeholderScreen(QStringLiteral("Aucun collaborateur"),
+                                 QStringLiteral("Ajoutez un contact dans Équipe pour suivre sa rémunération."),
+                                 QStringLiteral("person.2"));
+    case Section::branding:
+        break;
+    }
+    return nullptr;
+}
+
+constexpr int sectionRole = Qt::UserRole + 1;
+constexpr int symbolRole = Qt::UserRole + 2;
+constexpr int symbolSize = 18;
+
+// Sidebar rows: the section's symbol in the accent colour and its title; the
+// selected row is filled with the accent.
+class SidebarDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const override
+    {
+        // 8 points above and below the label.
+        return {option.rect.width(), qMax(symbolSize, option.fontMetrics.height()) + 16};
+    }
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        painter->save();
+        painter->setRenderHint(QPainter::Antialiasing);
+        const bool selected = option.state & QStyle::State_Selected;
+        const QPalette& palette = option.palette;
+        if (selected) {
+            QPainterPath row;
+            row.addRoundedRect(QRectF(option.rect).adjusted(0, 1, 0, -1), 7, 7);
+            painter->fillPath(row, palette.color(QPalette::Highlight));
+        } else if (option.state & QStyle::State_MouseOver) {
+            QPainterPath row;
+            row.addRoundedRect(QRectF(option.rect).adjusted(0, 1, 0, -1), 7, 7);
+            painter->fillPath(row, QColor(255, 255, 255, 18));
+        }
+        const QColor ink = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::WindowText);
+        const QColor symbolInk = selected ? ink : palette.color(QPalette::Highlight);
+        const QRect symbolRect(option.rect.left() + 10, option.rect.center().y() - symbolSize / 2 + 1, symbolSize,
+                               symbolSize);
+        SymbolIcon::paint(*painter, symbolRect, index.data(symbolRole).toString(), symbolInk);
+        painter->setPen(ink);
+        painter->setFont(option.font);
+        const QRect textRect = option.rect.adjusted(10 + symbolSize + 10, 0, -8, 0);
+        painter->drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, index.data(Qt::DisplayRole).toString());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+RootView::RootView(Store& store, Branding& branding, QWidget* parent)
+    : QWidget(parent), m_store(store)
+{
+    // No navigation title: the split view carries no title of its own; the
+    // window keeps the application's name for the desktop's task switcher.
+    setWindowTitle(QString());
+
+    auto* sidebarPanel = new QWidget(this);
+    sidebarPanel->setObjectName(QStringLiteral("sidebar"));
+    sidebarPanel->setFixedWidth(240);
+    sidebarPanel->setAutoFillBackground(true);
+    QPalette sidebarPalette = sidebarPanel->palette();
+    sidebarPalette.setColor(QPalette::Window, KorTheme::windowBackground().darker(125));
+    sidebarPalette.setColor(QPalette::Base, KorTheme::windowBackground().darker(125));
+    sidebarPanel->setPalette(sidebarPalette);
+
+    auto* sidebarColumn = new QVBoxLayout(sidebarPanel);
+    sidebarColumn->setContentsMargins(14, 18, 14, 14);
+    sidebarColumn->setSpacing(28);
+    sidebarColumn->addWidget(new CompanyBrand(branding, 180, false, sidebarPanel), 0, Qt::AlignLeft);
+
+    m_sidebar = new QListWidget(sidebarPanel);
+    m_sidebar->setFrameShape(QFrame::NoFrame);
+    m_sidebar->setItemDelegate(new SidebarDelegate(m_sidebar));
+    m_sidebar->setSelectionMode(QAbstractItemView::SingleSelection);
+    m_sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_sidebar->setFocusPolicy(Qt::NoFocus);
+    m_sidebar->setMouseTracking(true);
+    m_sidebar->setFont(roundedFont(14, QFont::DemiBold));
+    m_sidebar->viewport()->setAutoFillBackground(false);
+    for (const Section section : sidebarSections()) {
+        auto* item = new QListWidgetItem(sectionTitle(section), m_sidebar);
+        item->setData(sectionRole, int(section));
+        item->setData(symbolRole, sectionIcon(section));
+    }
+    m_sidebar->setCurrentRow(0);
+    sidebarColumn->addWidget(m_sidebar, 1);
+    connect(m_sidebar, &QListWidget::itemSelectionChanged, this, &RootView::selectionChanged);
+
+    auto* rule = new QFrame(this);
+    rule->setFrameShape(QFrame::VLine);
+    rule->setFixedWidth(1);
+    QPalette rulePalette = rule->palette();
+    rulePalette.setColor(QPalette::WindowText, QColor(0, 0, 0));
+    rule->setPalette(rulePalette);
+
+    auto* detailPanel = new QWidget(this);
+    detailPanel->setObjectName(QStringLiteral("detail"));
+    m_detail = new QVBoxLayout(detailPanel);
+    m_detail->setContentsMargins(0, 0, 0, 0);
+
+    auto* split = new QHBoxLayout(this);
+    split->setContentsMargins(0, 0, 0, 0);
+    split->setSpacing(0);
+    split->addWidget(sidebarPanel);
+    split->addWidget(rule);
+    split->addWidget(detailPanel, 1);
+
+    showScreenFor(m_selection);
+    connect(&m_store, &Store::errorChanged, this, &RootView::errorChanged);
+    errorChanged();
+}
+
+QMessageBox* RootView::alert() const
+{
+    return m_alert;
+}
+
+void RootView::selectionChanged()
+{
+    const QList<QListWidgetItem*> selected = m_sidebar->selectedItems();
+    m_selection = selected.isEmpty()
+                      ? std::nullopt
+                      : std::optional<Section>(Section(selected.first()->data(sectionRole).toInt()));
+    showScreenFor(m_selection);
+}
+
+// No selection shows the planning screen; a screen already shown for the same
+// section stays as it is.
+void RootView::showScreenFor(std::optional<Section> section)
+{
+    const Section wanted = section.value_or(Section::planning);
+    if (m_shown == wanted) {
+        return;
+    }
+    if (m_screen) {
+        m_detail->removeWidget(m_screen);
+        delete m_screen;
+    }
+    m_shown = wanted;
+    m_screen = makeSectionScreen(wanted, m_store);
+    if (m_screen) {
+        m_detail->addWidget(m_screen);
+    }
+}
+
+void RootView::errorChanged()
+{
+    const std::optional<QString>& error = m_store.error();
+    if (!error) {
+        if (m_alert) {
+            m_alert->done(0);
+        }
+        return;
+    }
+    if (m_alert) {
+        Dialogs::setAlertText(m_alert, *error);
+        return;
+    }
+    // Raised once the window shows (see showEvent), over it.
+    if (!isVisible()) {
+        return;
+    }
+    m_alert = Dialogs::makeAlert(this, QStringLiteral("Sauvegarde"), *error);
+    m_alert->setWindowModality(Qt::WindowModal);
+    m_alert->addButton(QStringLiteral("OK"), QMessageBox::AcceptRole);
+    // "OK", Escape or closing the alert: every way out clears the message.
+    connect(m_alert, &QMessageBox::finished, this, &RootView::alertFinished);
+    m_alert->open();
+}
+
+void RootView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    errorChanged();
+}
+
+void RootView::alertFinished()
+{
+    if (m_alert) {
+        m_alert->deleteLater();
+        m_alert = nullptr;
+    }
+    m_store.clearError();
+}

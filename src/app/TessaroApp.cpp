@@ -1,0 +1,82 @@
+#include "app/TessaroApp.h"
+
+#include "app/AboutDialog.h"
+#include "app/AppStyle.h"
+#include "app/Branding.h"
+#include "app/KorTheme.h"
+#include "app/MainWindow.h"
+#include "app/SettingsWindow.h"
+#include "app/Typography.h"
+#include "model/Store.h"
+#include "platform/SymbolIcon.h"
+
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+void TessaroApp::setApplicationIdentity()
+{
+    QCoreApplication::setOrganizationName(QStringLiteral("KorvanelCalendar"));
+    QCoreApplication::setApplicationName(QStringLiteral("KorvanelCalendar"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KORVANEL_VERSION));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("KorvanelCalendar"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("korvanelcalendar"));
+}
+
+TessaroApp::TessaroApp()
+    : TessaroApp(QString(), Branding::shared())
+{
+}
+
+TessaroApp::TessaroApp(const QString& dataFolder, Branding& branding, QObject* parent)
+    : QObject(parent), m_store(std::make_unique<Store>(dataFolder)), m_branding(branding)
+{
+    installLook();
+    connect(&m_branding, &Branding::accentChanged, this, &TessaroApp::applyAccent);
+    m_mainWindow = std::make_unique<MainWindow>(*m_store, m_branding);
+    connect(m_mainWindow.get(), &MainWindow::settingsRequested, this, &TessaroApp::showSettings);
+    connect(m_mainWindow.get(), &MainWindow::aboutRequested, this, &TessaroApp::showAbout);
+}
+
+TessaroApp::~TessaroApp() = default;
+
+void TessaroApp::installLook()
+{
+    // The same look whatever the desktop's theme.
+    QApplication::setStyle(new AppStyle);
+    loadRoundedFont();
+    QApplication::setFont(textStyleFont(TextStyle::body));
+    applyAccent();
+
+    m_translator = std::make_unique<QTranslator>();
+    if (m_translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(m_translator.get());
+    }
+}
+
+// One palette for the whole application: both windows retint together.
+void TessaroApp::applyAccent()
+{
+    QApplication::setPalette(KorTheme::darkPalette(m_branding.accentColor()));
+}
+
+void TessaroApp::showMainWindow()
+{
+    m_mainWindow->show();
+}
+
+void TessaroApp::showSettings()
+{
+    if (!m_settingsWindow) {
+        m_settingsWindow = std::make_unique<SettingsWindow>(*m_store, m_branding);
+    }
+    m_settingsWindow->show();
+    m_settingsWindow->raise();
+    m_settingsWindow->activateWindow();
+}
+
+void TessaroApp::showAbout()
+{
+    AboutDialog about(m_mainWindow.get());
+    about.exec();
+}
