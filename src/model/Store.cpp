@@ -63,6 +63,32 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
     return true;
 }
 
+// Moves a file within its folder without Qt's copy fallback, which leaves a copy
+// behind when the original cannot be removed.
+bool moveFile(const QString& source, const QString& target)
+{
+    return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
+}
+
+// Copies a file to a name that must not exist yet.
+bool copyToNewFile(const QString& source, const QString& target, QString* error)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly)) {
+        *error = in.errorString();
+        return false;
+    }
+    const QByteArray bytes = in.readAll();
+    QFile out(target);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
+        *error = out.errorString();
+        out.close();
+        out.remove();
+        return false;
+    }
+    return true;
+}
+
 double roundedToCents(double amount)
 {
     return std::round(amount * 100.0) / 100.0;
@@ -124,7 +150,7 @@ void Store::load()
         QString message = u"Impossible de lire la sauvegarde : "_s + failure;
         const QString recoveryName = freeRecoveryName(
             QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_s));
-        if (QFileInfo::exists(m_url) && QFile::rename(m_url, QDir(m_folder).filePath(recoveryName))) {
+        if (QFileInfo::exists(m_url) && moveFile(m_url, QDir(m_folder).filePath(recoveryName))) {
             message += u" Le fichier a été conservé sous "_s + recoveryName + u"."_s;
         } else if (QFileInfo::exists(m_url)) {
             // Never let a later save overwrite what could not be read.
@@ -160,7 +186,7 @@ bool Store::preserveUnreadableFile()
         QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_s));
     QString failure;
     const QString target = QDir(m_folder).filePath(name);
-    if (QFile::rename(m_url, target) || copyReplacing(m_url, target, &failure)) {
+    if (moveFile(m_url, target) || copyToNewFile(m_url, target, &failure)) {
         m_unreadableLeftInPlace = false;
         return true;
     }

@@ -1,0 +1,327 @@
+#include "model/DayKeys.h"
+#include "model/Store.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cmath>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray onlyPeopleAndMissions =
+    "{\"people\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"name\":\"Léa\",\"role\":\"Cadreuse\","
+    "\"email\":\"\",\"phone\":\"\",\"days\":{\"2025-03-07\":\"À confirmer\"}}],\"missions\":[]}";
+const QByteArray unreadable =
+    "{\"people\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"name\":\"Léa\",\"role\":\"\","
+    "\"email\":\"\",\"phone\":\"\",\"days\":{\"2025-03-07\":\"Libre\"}}],\"missions\":[]}";
+
+QByteArray readFile(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
+QStringList recoveryFiles(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("planning-illisible-*.json")}, QDir::Files, QDir::Name);
+}
+
+Person somebody(const QString& name)
+{
+    Person person;
+    person.name = name;
+    person.days.insert(QStringLiteral("2025-03-07"), Availability::available);
+    return person;
+}
+
+// Stops renames inside a folder (root ignores permissions, not the append-only
+// attribute); false when the system offers neither.
+bool forbidRenames(const QString& folder, bool forbid)
+{
+    if (geteuid() != 0)
+        return QFile::setPermissions(folder, forbid ? QFile::ReadOwner | QFile::ExeOwner
+                                                    : QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    return QProcess::execute(QStringLiteral("chattr"), {forbid ? "+a" : "-a", folder}) == 0;
+}
+
+} // namespace
+
+class TestStorePersistence : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void firstStartCreatesTheFolder();
+    void defaultFolder();
+    void incompleteFileIsRewrittenAtOnce();
+    void fileWithoutInvoicesIsNotRewritten();
+    void unreadableFileIsMovedAside_data();
+    void unreadableFileIsMovedAside();
+    void takenRecoveryNameGetsANumber();
+    void unreadableFileThatCannotBeMovedSurvivesSaves();
+    void folderThatCannotBeCreated();
+    void saveKeepsThePreviousFile();
+    void failedWriteKeepsThePreviousFile();
+    void nonFiniteAmountFailsEverySave();
+    void assignmentsSignalEvenWhenEqual();
+};
+
+void TestStorePersistence::initTestCase()
+{
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+}
+
+void TestStorePersistence::firstStartCreatesTheFolder()
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("a/b/KorvanelCalendar"));
+    Store store(folder);
+    QVERIFY(QFileInfo(folder).isDir());
+    QVERIFY(!store.error());
+    QVERIFY(store.people().isEmpty() && store.clients().isEmpty() && store.invoices().isEmpty());
+    QVERIFY(!store.seededClients());
+    QCOMPARE(store.url(), folder + QStringLiteral("/planning.json"));
+    QVERIFY(!QFile::exists(store.url()));
+    QVERIFY(store.save());
+    QVERIFY(QFile::exists(store.url()));
+    QVERIFY(!QFile::exists(store.backupPath()));
+}
+
+void TestStorePersistence::defaultFolder()
+{
+    QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.path().toUtf8());
+    Store store;
+    QCOMPARE(store.url(), home.filePath(QStringLiteral("KorvanelCalendar/planning.json")));
+    QVERIFY(QFileInfo(home.filePath(QStringLiteral("KorvanelCalendar"))).isDir());
+    qunsetenv("XDG_DATA_HOME");
+}
+
+void TestStorePersistence::incompleteFileIsRewrittenAtOnce()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("planning.json"), onlyPeopleAndMissions);
+    Store store(dir.path());
+    QVERIFY(!store.error());
+    QVERIFY(store.seededClients());
+    QCOMPARE(store.people().size(), 1);
+    QCOMPARE(store.people().first().days.value("2025-03-07"), Availability::tentative);
+    QCOMPARE(readFile(store.backupPath()), onlyPeopleAndMissions);
+    const QJsonObject root = QJsonDocument::fromJson(readFile(store.url())).object();
+    for (const char* key : {"people", "missions", "clients", "revenueHistory", "expenses", "invoices"})
+        QVERIFY2(root.value(QLatin1StringView(key)).isArray(), key);
+    QCOMPARE(root.value("people").toArray().first().toObject().value("days").toObject().value("2025-03-07").toString(),
+             QStringLiteral("Option"));
+}
+
+void TestStorePersistence::fileWithoutInvoicesIsNotRewritten()
+{
+    QTemporaryDir dir;
+    QByteArray bytes = onlyPeopleAndMissions;
+    bytes.replace("\"missions\":[]", "\"missions\":[],\"clients\":[],\"revenueHistory\":[],\"expenses\":[]");
+    writeFile(dir.filePath("planning.json"), bytes);
+    Store store(dir.path());
+    QVERIFY(!store.error());
+    QVERIFY(!store.seededClients());
+    QVERIFY(store.invoices().isEmpty());
+    QCOMPARE(readFile(store.url()), bytes);
+    QVERIFY(!QFile::exists(store.backupPath()));
+}
+
+void TestStorePersistence::unreadableFileIsMovedAside_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("description");
+    QTest::newRow("unknown availability") << unreadable << QStringLiteral("Disponibilité inconnue : Libre");
+    QTest::newRow("not json") << QByteArray("{\"people\":") << QString();
+    QTest::newRow("missing required member") << QByteArray("{\"people\":[]}") << QStringLiteral("missions");
+    QTest::newRow("binary") << QByteArray("\x89PNG\0\0", 6) << QString();
+}
+
+void TestStorePersistence::unreadableFileIsMovedAside()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, description);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("planning.json"), contents);
+    Store store(dir.path());
+    QVERIFY(store.people().isEmpty());
+    QVERIFY(!QFile::exists(store.url()));
+    const QStringList recovered = recoveryFiles(dir.path());
+    QCOMPARE(recovered.size(), 1);
+    QVERIFY(QRegularExpression(QStringLiteral("^planning-illisible-\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\dZ\\.json$"))
+                .match(recovered.first())
+                .hasMatch());
+    QCOMPARE(readFile(dir.filePath(recovered.first())), contents);
+    QVERIFY(store.error());
+    const QString message = *store.error();
+    QVERIFY2(message.startsWith(QStringLiteral("Impossible de lire la sauvegarde : ")), qPrintable(message));
+    QVERIFY2(message.contains(description), qPrintable(message));
+    QVERIFY(message.endsWith(QStringLiteral(" Le fichier a été conservé sous ") + recovered.first() + QStringLiteral(".")));
+    // Nothing of it is applied, and nothing is written at start.
+    QVERIFY(!QFile::exists(store.backupPath()));
+}
+
+void TestStorePersistence::takenRecoveryNameGetsANumber()
+{
+    QTemporaryDir dir;
+    // Occupy the names of the next few seconds.
+    const QDateTime now = QDateTime::currentDateTimeUtc();
+    QStringList taken;
+    for (int s = 0; s < 3; ++s) {
+        taken.append(QStringLiteral("planning-illisible-%1.json")
+                         .arg(now.addSecs(s).toString(QStringLiteral("yyyy-MM-dd'T'HH-mm-ss'Z'"))));
+        writeFile(dir.filePath(taken.last()), "older");
+    }
+    writeFile(dir.filePath("planning.json"), unreadable);
+    Store store(dir.path());
+    const QStringList recovered = recoveryFiles(dir.path());
+    QCOMPARE(recovered.size(), 4);
+    for (const QString& name : taken)
+        QCOMPARE(readFile(dir.filePath(name)), QByteArray("older"));
+    const QStringList added = QStringList(recovered).filter(QRegularExpression(QStringLiteral("Z-2\\.json$")));
+    QCOMPARE(added.size(), 1);
+    QCOMPARE(readFile(dir.filePath(added.first())), unreadable);
+    QVERIFY(store.error()->endsWith(QStringLiteral(" Le fichier a été conservé sous ") + added.first() + QStringLiteral(".")));
+}
+
+void TestStorePersistence::unreadableFileThatCannotBeMovedSurvivesSaves()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("planning.json"), unreadable);
+    if (!forbidRenames(dir.path(), true))
+        QSKIP("renames cannot be forbidden on this system");
+    auto cleanup = qScopeGuard([&] { forbidRenames(dir.path(), false); });
+
+    Store store(dir.path());
+    QVERIFY(store.error());
+    QCOMPARE(*store.error(), QStringLiteral("Impossible de lire la sauvegarde : Disponibilité inconnue : Libre"));
+    QCOMPARE(readFile(store.url()), unreadable);
+
+    store.upsertPerson(somebody(QStringLiteral("Ana")));
+    // Whatever this save managed, the unreadable contents are still somewhere.
+    QStringList holders;
+    const QStringList candidates = recoveryFiles(dir.path()) << QStringLiteral("planning.json");
+    for (const QString& name : candidates) {
+        if (readFile(dir.filePath(name)) == unreadable)
+            holders.append(name);
+    }
+    QVERIFY(!holders.isEmpty());
+
+    QVERIFY(forbidRenames(dir.path(), false));
+    QVERIFY(store.save());
+    QVERIFY(store.save());
+    const QStringList recovered = recoveryFiles(dir.path());
+    QCOMPARE(recovered.size(), 1);
+    QCOMPARE(readFile(dir.filePath(recovered.first())), unreadable);
+    Store reopened(dir.path());
+    QVERIFY(!reopened.error());
+    QCOMPARE(reopened.people().size(), 1);
+    QCOMPARE(reopened.people().first().name, QStringLiteral("Ana"));
+}
+
+void TestStorePersistence::folderThatCannotBeCreated()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath("file"), "x");
+    Store store(dir.filePath("file/KorvanelCalendar"));
+    QVERIFY(store.error());
+    QVERIFY(store.error()->startsWith(QStringLiteral("Impossible de lire la sauvegarde : ")));
+    QVERIFY(!store.error()->contains(QStringLiteral("conservé")));
+    QVERIFY(store.people().isEmpty());
+    QVERIFY(!store.save());
+    QVERIFY(store.error()->startsWith(QStringLiteral("La sauvegarde a échoué : ")));
+}
+
+void TestStorePersistence::saveKeepsThePreviousFile()
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    store.upsertPerson(somebody(QStringLiteral("Ana")));
+    const QByteArray first = readFile(store.url());
+    QVERIFY(!QFile::exists(store.backupPath()));
+    store.upsertPerson(somebody(QStringLiteral("Bea")));
+    QCOMPARE(readFile(store.backupPath()), first);
+    const QByteArray second = readFile(store.url());
+    QVERIFY(second != first);
+    Store reopened(dir.path());
+    QVERIFY(!reopened.error());
+    QCOMPARE(reopened.people().size(), 2);
+    QCOMPARE(reopened.people().at(1).name, QStringLiteral("Bea"));
+    // Stray temporary files do not pile up.
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestStorePersistence::failedWriteKeepsThePreviousFile()
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    store.upsertPerson(somebody(QStringLiteral("Ana")));
+    const QByteArray saved = readFile(store.url());
+    // A folder in the way of the planning file makes the atomic replace fail.
+    QVERIFY(QFile::rename(store.url(), dir.filePath("kept.json")));
+    QVERIFY(QDir(dir.path()).mkdir("planning.json"));
+    QSignalSpy errors(&store, &Store::errorChanged);
+    QVERIFY(!store.save());
+    QCOMPARE(errors.size(), 1);
+    QVERIFY(store.error()->startsWith(QStringLiteral("La sauvegarde a échoué : ")));
+    const QString firstFailure = *store.error();
+    QVERIFY(QDir(dir.path()).rmdir("planning.json"));
+    QVERIFY(QFile::rename(dir.filePath("kept.json"), store.url()));
+    QVERIFY(store.save());
+    QCOMPARE(*store.error(), firstFailure);
+    QCOMPARE(readFile(store.backupPath()), saved);
+}
+
+void TestStorePersistence::nonFiniteAmountFailsEverySave()
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    Client client;
+    client.name = QStringLiteral("Studio");
+    store.upsertClient(client);
+    const QByteArray saved = readFile(store.url());
+    client.dailyRate = std::nan("");
+    store.upsertClient(client);
+    QVERIFY(store.error()->startsWith(QStringLiteral("La sauvegarde a échoué : ")));
+    store.clearError();
+    QVERIFY(!store.save());
+    QVERIFY(store.error());
+    QCOMPARE(readFile(store.url()), saved);
+    QCOMPARE(readFile(store.backupPath()), saved);
+    client.dailyRate = 400;
+    store.upsertClient(client);
+    QVERIFY(store.save());
+}
+
+void TestStorePersistence::assignmentsSignalEvenWhenEqual()
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    QSignalSpy people(&store, &Store::peopleChanged);
+    QSignalSpy clients(&store, &Store::clientsChanged);
+    store.setPeople(store.people());
+    store.setPeople(store.people());
+    store.setClients({});
+    QCOMPARE(people.size(), 2);
+    QCOMPARE(clients.size(), 1);
+    QVERIFY(!QFile::exists(store.url()));
+}
+
+QTEST_GUILESS_MAIN(TestStorePersistence)
+#include "TestStorePersistence.moc"
