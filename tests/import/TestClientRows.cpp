@@ -1,0 +1,220 @@
+#include "import/ClientRows.h"
+
+#include <QFile>
+#include <QTest>
+
+namespace {
+
+Client client(const QString& name, const QString& email = {}, const QString& phone = {}, const QString& notes = {})
+{
+    Client c;
+    c.name = name;
+    c.email = email;
+    c.phone = phone;
+    c.notes = notes;
+    return c;
+}
+
+QList<Client> clients(const QStringList& names)
+{
+    QList<Client> list;
+    for (const QString& name : names)
+        list.append(client(name));
+    return list;
+}
+
+QStringList names(const QList<Client>& list)
+{
+    QStringList out;
+    for (const Client& c : list)
+        out.append(c.name);
+    return out;
+}
+
+// name|email|phone|notes per client, to compare what the parser read.
+QStringList fields(const QList<Client>& list)
+{
+    QStringList out;
+    for (const Client& c : list)
+        out.append(QStringList{c.name, c.email, c.phone, c.notes}.join(u'|'));
+    return out;
+}
+
+QStringList renames(const ClientMerge& merge)
+{
+    QStringList out;
+    for (const ClientRename& r : merge.renames)
+        out.append(r.oldName + u'>' + r.newName);
+    return out;
+}
+
+} // namespace
+
+class TestClientRows : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void parse_data();
+    void parse();
+    void parsedClientsAreNew();
+    void sameClientsFromEveryFile();
+    void merge_data();
+    void merge();
+    void mergeKeepsIdentityRateAndLogo();
+};
+
+void TestClientRows::parse_data()
+{
+    QTest::addColumn<CellTable>("table");
+    QTest::addColumn<QStringList>("clients");
+
+    QTest::newRow("raison sociale, e-mail, telephone")
+        << CellTable{{"Raison sociale", "E-mail", "Téléphone "}, {" ACME ", "a@acme.fr", "01 02"}}
+        << QStringList{"ACME|a@acme.fr|01 02|"};
+    QTest::newRow("nom du client and ville give notes")
+        << CellTable{{"Ville", "Nom du client"}, {"Lyon", "Studio"}} << QStringList{"Studio|||Lyon"};
+    QTest::newRow("registration number and city")
+        << CellTable{{"Nom", "SIREN", "Ville"}, {"A", "123 456 789", "Lyon"}, {"B", "", ""}, {"C", "", "Nantes"}}
+        << QStringList{"A|||SIREN/SIRET 123 456 789 · Lyon", "B|||", "C|||Nantes"};
+    QTest::newRow("headerless list: every row, column 0, nothing else")
+        << CellTable{{"Atelier Nord", "contact@nord.fr", "Lyon"}, {"Studio Sud", "s@sud.fr", "Nice"}}
+        << QStringList{"Atelier Nord|||", "Studio Sud|||"};
+    QTest::newRow("blank and missing names are skipped")
+        << CellTable{{"Email", "Client"}, {"x@y.fr", "  "}, {"z@y.fr"}, {"", "Réel"}} << QStringList{"Réel|||"};
+    QTest::newRow("duplicate names are kept")
+        << CellTable{{"Client"}, {"A"}, {"A"}} << QStringList{"A|||", "A|||"};
+    QTest::newRow("short row gives empty fields")
+        << CellTable{{"Nom", "Mail", "Tel"}, {"Solo"}} << QStringList{"Solo|||"};
+    QTest::newRow("header only") << CellTable{{"Nom", "Email"}} << QStringList{};
+    QTest::newRow("empty table") << CellTable{} << QStringList{};
+}
+
+void TestClientRows::parse()
+{
+    QFETCH(CellTable, table);
+    QFETCH(QStringList, clients);
+    const QList<Client> parsed = parseClients(table);
+    QCOMPARE(fields(parsed), clients);
+    for (const Client& c : parsed) {
+        QVERIFY(!c.dailyRate && !c.logo && !c.tiimeName);
+    }
+}
+
+void TestClientRows::parsedClientsAreNew()
+{
+    const QList<Client> parsed = parseClients({{"Nom"}, {"A"}, {"A"}});
+    QCOMPARE(parsed.size(), 2);
+    QVERIFY(!parsed[0].id.isNull());
+    QVERIFY(parsed[0].id != parsed[1].id);
+}
+
+// The same list exported by LibreOffice as a workbook, as ";" and "," text and in
+// Windows-1252 gives the same clients.
+void TestClientRows::sameClientsFromEveryFile()
+{
+    const QStringList files{"libreoffice-clients.xlsx", "libreoffice-clients-semicolon.csv",
+                            "libreoffice-clients-comma.csv", "libreoffice-clients-semicolon-cp1252.csv",
+                            "openpyxl-clients.xlsx", "exceljs-clients.xlsx", "sheetjs-nosst-clients.xlsx"};
+    const QStringList expected{
+        "Atelier Nord|contact@atelier-nord.fr|04 72 00 00 01|SIREN/SIRET 123456789 · Lyon",
+        "Studio « Été »||+33 6 12 34 56 78|Marseille",
+        "L'Œil du Sud; Prod|prod@oeil.fr||SIREN/SIRET 98765432100017 · Nîmes",
+        "Dupont & Fils|dupont@example.com|01 23 45 67 89|Paris, 11e",
+        "Prod \"Lumière\"\nDeuxième ligne|||",
+        "Zébulon|z@example.com||",
+    };
+    for (const QString& name : files) {
+        QFile file(QStringLiteral(KORVANEL_TEST_DATA "/") + name);
+        QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(name));
+        QCOMPARE(fields(parseClients(readTable(file.readAll()))), expected);
+    }
+}
+
+void TestClientRows::merge_data()
+{
+    QTest::addColumn<QList<Client>>("existing");
+    QTest::addColumn<QList<Client>>("imported");
+    QTest::addColumn<bool>("addNew");
+    QTest::addColumn<QStringList>("result");
+    QTest::addColumn<QList<int>>("counts"); // added, updated, unchanged
+    QTest::addColumn<QStringList>("renames");
+
+    QTest::newRow("case differs: renamed") << clients({"ACME"}) << clients({"Acme"}) << true << QStringList{"Acme"}
+                                          << QList<int>{0, 1, 0} << QStringList{"ACME>Acme"};
+    QTest::newRow("same name: unchanged") << clients({"Acme"}) << clients({"Acme"}) << true << QStringList{"Acme"}
+                                         << QList<int>{0, 0, 1} << QStringList{};
+    QTest::newRow("prefix of 4 matches") << clients({"Prod"}) << clients({"Productions Martin"}) << true
+                                        << QStringList{"Productions Martin"} << QList<int>{0, 1, 0}
+                                        << QStringList{"Prod>Productions Martin"};
+    QTest::newRow("prefix of 2 does not") << clients({"Pr"}) << clients({"Prod"}) << true
+                                         << QStringList{"Pr", "Prod"} << QList<int>{1, 0, 0} << QStringList{};
+    QTest::newRow("longest key wins") << clients({"Agence", "Agence Nord"}) << clients({"Agence Nord Est"}) << true
+                                     << QStringList{"Agence", "Agence Nord Est"} << QList<int>{0, 1, 0}
+                                     << QStringList{"Agence Nord>Agence Nord Est"};
+    QTest::newRow("tie goes to the first") << clients({"Studio A", "Studio-B"}) << clients({"Studio"}) << true
+                                          << QStringList{"Studio", "Studio-B"} << QList<int>{0, 1, 0}
+                                          << QStringList{"Studio A>Studio"};
+    QTest::newRow("exact key beats a longer prefix")
+        << clients({"Atelier Nord Sud", "atelier-nord"}) << clients({"Atelier Nord"}) << true
+        << QStringList{"Atelier Nord Sud", "Atelier Nord"} << QList<int>{0, 1, 0}
+        << QStringList{"atelier-nord>Atelier Nord"};
+    QTest::newRow("same name twice in one file") << QList<Client>{} << clients({"Neuf", "Neuf"}) << true
+                                                << QStringList{"Neuf"} << QList<int>{1, 0, 1} << QStringList{};
+    QTest::newRow("added client renamed by a later row") << QList<Client>{} << clients({"Prod", "Productions Martin"})
+                                                        << true << QStringList{"Productions Martin"}
+                                                        << QList<int>{1, 1, 0}
+                                                        << QStringList{"Prod>Productions Martin"};
+    QTest::newRow("without additions nothing unmatched counts")
+        << clients({"Acme"}) << clients({"Autre", "ACME"}) << false << QStringList{"ACME"} << QList<int>{0, 1, 0}
+        << QStringList{"Acme>ACME"};
+    QTest::newRow("empty keys never match") << clients({"—"}) << clients({"***"}) << true
+                                           << QStringList{"—", "***"} << QList<int>{1, 0, 0} << QStringList{};
+    QTest::newRow("composed and decomposed names are one text")
+        << clients({QString("Cafe") + QChar(0x301)}) << clients({QString("Caf") + QChar(0xE9)}) << true
+        << QStringList{QString("Cafe") + QChar(0x301)} << QList<int>{0, 0, 1} << QStringList{};
+}
+
+void TestClientRows::merge()
+{
+    QFETCH(QList<Client>, existing);
+    QFETCH(QList<Client>, imported);
+    QFETCH(bool, addNew);
+    QFETCH(QStringList, result);
+    QFETCH(QList<int>, counts);
+    QFETCH(QStringList, renames);
+    const ClientMerge merge = mergeClients(existing, imported, addNew);
+    QCOMPARE(names(merge.clients), result);
+    QCOMPARE((QList<int>{merge.added, merge.updated, merge.unchanged}), counts);
+    QCOMPARE(::renames(merge), renames);
+}
+
+void TestClientRows::mergeKeepsIdentityRateAndLogo()
+{
+    Client stored = client("Atelier", "", "04 00", "");
+    stored.dailyRate = 450;
+    stored.logo = QByteArray("png");
+    stored.tiimeName = "ATELIER SARL";
+    const Client incoming = client("Atelier", "a@at.fr", "06 99", "Lyon");
+
+    const ClientMerge merge = mergeClients({stored}, {incoming}, true);
+    QCOMPARE(merge.updated, 1);
+    const Client& merged = merge.clients.first();
+    QCOMPARE(merged.id, stored.id);
+    QCOMPARE(merged.dailyRate, std::optional<double>(450));
+    QCOMPARE(merged.logo, std::optional<QByteArray>("png"));
+    QCOMPARE(merged.email, QString("a@at.fr"));
+    QCOMPARE(merged.phone, QString("04 00")); // a filled field is never overwritten
+    QCOMPARE(merged.notes, QString("Lyon"));
+    QVERIFY(!merged.tiimeName);
+
+    // Clearing the accounting name alone is a change.
+    Client named = client("Solo");
+    named.tiimeName = "SOLO";
+    const ClientMerge cleared = mergeClients({named}, {client("Solo")}, true);
+    QCOMPARE(cleared.updated, 1);
+    QCOMPARE(cleared.unchanged, 0);
+}
+
+QTEST_GUILESS_MAIN(TestClientRows)
+#include "TestClientRows.moc"
