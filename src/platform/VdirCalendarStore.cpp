@@ -10,7 +10,7 @@
 #include <QSet>
 #include <QSettings>
 #include <QStandardPaths>
-#include <QTemporaryFile>
+#include <QRandomGenerator>
 #include <QTimeZone>
 #include <QTimer>
 #include <QUuid>
@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -375,7 +376,14 @@ bool readFile(const QString &path, QByteArray &bytes, QString *error, const QStr
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return fail(error, QStringLiteral("Le fichier %1 est illisible.").arg(quoted(shownName)));
-    bytes = file.read(maxEventFileSize + 1);
+    // Read in pieces: a buffer sized for the cap would cost more than the small file.
+    bytes.clear();
+    char chunk[65536];
+    qint64 got = 0;
+    while (bytes.size() <= maxEventFileSize && (got = file.read(chunk, sizeof chunk)) > 0)
+        bytes.append(chunk, got);
+    if (got < 0)
+        return fail(error, QStringLiteral("Le fichier %1 est illisible.").arg(quoted(shownName)));
     if (bytes.size() > maxEventFileSize)
         return fail(error, QStringLiteral("Le fichier %1 est trop volumineux.").arg(quoted(shownName)));
     return true;
@@ -641,6 +649,20 @@ void removeComponent(icalcomponent *root, icalcomponent *c)
 {
     icalcomponent_remove_component(root, c);
     icalcomponent_free(c);
+}
+
+// A new hidden file in the target's folder, which other programs' *.ics globs skip.
+bool openBeside(QFile &file, const QFileInfo &target)
+{
+    for (int attempt = 0; attempt < 16; ++attempt) {
+        file.setFileName(target.absolutePath() + QStringLiteral("/.") + target.fileName() + QLatin1Char('.')
+                         + QString::number(QRandomGenerator::global()->generate(), 36) + QStringLiteral(".tmp"));
+        if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+            return true;
+        if (!file.exists())
+            return false;
+    }
+    return false;
 }
 
 // An occurrence's key back as a RECURRENCE-ID or EXDATE value: a DATE, or a UTC time.
@@ -1137,15 +1159,12 @@ bool VdirCalendarStore::Private::writeAll(QString *error)
     for (const auto &[path, p] : pending) {
         if (!p.tree)
             continue;
-        const QFileInfo target(path);
-        QTemporaryFile file(target.absolutePath() + QStringLiteral("/.") + target.fileName()
-                            + QStringLiteral(".XXXXXX"));
-        file.setAutoRemove(false);
+        QFile file;
         const QByteArray bytes = serialise(p.tree.get());
-        bool ok = file.open();
+        bool ok = openBeside(file, QFileInfo(path));
         if (ok)
             written.append({path, file.fileName(), bytes});
-        ok = ok && file.write(bytes) == bytes.size() && file.flush() && ::fsync(file.handle()) == 0;
+        ok = ok && file.write(bytes) == bytes.size() && file.flush();
         if (ok) {
             const QFileDevice::Permissions mode = p.isNew
                 ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
@@ -1156,6 +1175,22 @@ bool VdirCalendarStore::Private::writeAll(QString *error)
         if (!ok) {
             dropTemporaries();
             return fail(error, QStringLiteral("Le fichier %1 n’a pas pu être écrit.").arg(quoted(shownName(path))));
+        }
+    }
+
+    // Every new content reaches the disk before any file is replaced: one flush of the
+    // file system rather than one per file.
+    QSet<QString> folders;
+    for (const Written &w : std::as_const(written))
+        folders.insert(QFileInfo(w.path).absolutePath());
+    for (const QString &folder : std::as_const(folders)) {
+        const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+        const bool synced = fd >= 0 && ::syncfs(fd) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        if (!synced) {
+            dropTemporaries();
+            return fail(error, QStringLiteral("Les fichiers de l’agenda n’ont pas pu être écrits sur le disque."));
         }
     }
 
