@@ -1,0 +1,107 @@
+#include "calsync/EventText.h"
+
+#include "model/DayKeys.h"
+#include "model/Person.h"
+#include "text/Unicode.h"
+
+#include <QJsonDocument>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString separator = u" · "_s;
+const QString payloadSeparator = u"\nPayload: "_s;
+constexpr qsizetype maxPayloadSize = 64 * 1024;
+
+} // namespace
+
+QString eventMarker()
+{
+    return u"\n\n[KorvanelCalendar:"_s;
+}
+
+QString uuidString(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+QString dayMarker(const QUuid& personID, const QDate& day)
+{
+    return collaboratorMarker(personID) + dateKey(day) + u']';
+}
+
+QString collaboratorMarker(const QUuid& personID)
+{
+    return eventMarker() + uuidString(personID) + u':';
+}
+
+QString statusLabel(const std::optional<Availability>& status)
+{
+    return status ? availabilityText(*status) : u"Non renseigné"_s;
+}
+
+QString eventTitle(const CalendarSyncValue& value, const Person& person)
+{
+    QString title = statusLabel(value.status) + separator + person.name;
+    if (!value.provider.isEmpty())
+        title += separator + value.provider;
+    return title;
+}
+
+QString eventNotes(const CalendarSyncValue& value, const QUuid& personID, const QDate& day)
+{
+    const QByteArray json = QJsonDocument(value.toJson()).toJson(QJsonDocument::Compact);
+    return value.notes + dayMarker(personID, day) + payloadSeparator + QString::fromLatin1(json.toBase64());
+}
+
+QString userNotes(const QString& notes)
+{
+    const qsizetype at = notes.indexOf(eventMarker());
+    return at < 0 ? notes : notes.left(at);
+}
+
+std::optional<CalendarSyncValue> notesPayload(const QString& notes)
+{
+    const qsizetype at = notes.lastIndexOf(payloadSeparator);
+    QStringView piece = at < 0 ? QStringView(notes) : QStringView(notes).mid(at + payloadSeparator.size());
+    const qsizetype lineEnd = piece.indexOf(u'\n');
+    if (lineEnd >= 0)
+        piece = piece.left(lineEnd);
+    while (!piece.isEmpty() && piece.back().isSpace())
+        piece.chop(1);
+    if (piece.isEmpty() || piece.size() > maxPayloadSize || piece.size() % 4 != 0)
+        return std::nullopt;
+    for (QChar c : piece) {
+        if (c.unicode() > 0x7f)
+            return std::nullopt;
+    }
+    // Qt's strict mode still accepts missing padding; the length test above refuses it.
+    const auto decoded =
+        QByteArray::fromBase64Encoding(piece.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    QJsonParseError error;
+    const QJsonDocument document = QJsonDocument::fromJson(*decoded, &error);
+    if (error.error != QJsonParseError::NoError || !document.isObject())
+        return std::nullopt;
+    return CalendarSyncValue::fromJson(document.object());
+}
+
+bool isWrittenTitle(const QString& title, const CalendarSyncValue& payload, const Person& person)
+{
+    const QString text = nfc(title);
+    const QString suffix = payload.provider.isEmpty() ? QString() : nfc(separator + payload.provider);
+    QStringList labels{statusLabel(std::nullopt), u"À confirmer"_s};
+    for (Availability a : allAvailabilities())
+        labels.append(statusLabel(a));
+    for (const QString& label : std::as_const(labels)) {
+        const QString prefix = nfc(label + separator);
+        if (!text.startsWith(prefix) || !text.endsWith(suffix) || text.size() < prefix.size() + suffix.size())
+            continue;
+        const QString name = text.mid(prefix.size(), text.size() - prefix.size() - suffix.size());
+        if (name == nfc(person.name) || !name.contains(separator))
+            return true;
+    }
+    return false;
+}

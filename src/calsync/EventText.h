@@ -1,0 +1,46 @@
+#pragma once
+
+#include "calsync/CalendarSyncValue.h"
+
+#include <QDate>
+#include <QString>
+#include <QUuid>
+
+#include <optional>
+
+struct Person;
+
+// The texts the synchronisation puts into a calendar event, and their reading back.
+//
+// Notes of an event written for a day: the day's own notes, then
+//   "\n\n[KorvanelCalendar:<PERSON-ID>:<yyyy-MM-dd>]\nPayload: <Base64 of the value's JSON>"
+// and nothing after the Base64 text.
+
+// The opening of the marker, two line feeds included.
+QString eventMarker();
+// The person's id as events and preferences spell it: upper-case, hyphens, no braces.
+QString uuidString(const QUuid& id);
+
+// marker + id + ":" + day key + "]": the app's event of that person and day.
+QString dayMarker(const QUuid& personID, const QDate& day);
+// marker + id + ":": the app's events of that person, whatever their day.
+QString collaboratorMarker(const QUuid& personID);
+
+// "Non renseigné" for an absent status.
+QString statusLabel(const std::optional<Availability>& status);
+// Status label · name, then · provider unless the provider is "".
+QString eventTitle(const CalendarSyncValue& value, const Person& person);
+
+// The notes written into the event of that person and day.
+QString eventNotes(const CalendarSyncValue& value, const QUuid& personID, const QDate& day);
+// The text before the first marker (the whole notes when there is none).
+QString userNotes(const QString& notes);
+// The value carried by the last "Payload: " line, read strictly up to the end of that
+// line (trailing white space ignored, at most 64 KiB); nothing when it does not read.
+std::optional<CalendarSyncValue> notesPayload(const QString& notes);
+
+// Whether an event title is still one the app wrote for the payload: a status label
+// ("Option" also written "À confirmer"), " · ", a name, then " · " and the payload's
+// provider when it has one. The name is the person's current one or any other without
+// " · ", so renaming a collaborator does not make the old titles look retitled.
+bool isWrittenTitle(const QString& title, const CalendarSyncValue& payload, const Person& person);
