@@ -1,0 +1,489 @@
+#include "FakeDialogs.h"
+#include "TeamLook.h"
+
+#include "app/EmptyPanel.h"
+#include "model/DayKeys.h"
+#include "model/Store.h"
+#include "team/ChosenFile.h"
+#include "team/ImagePickerRow.h"
+#include "team/ImageTools.h"
+#include "team/PersonAvatar.h"
+#include "team/PersonCard.h"
+#include "team/PersonEditor.h"
+#include "team/TeamView.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+Person person(const QString& name, const QString& role, const QString& email = QString(),
+              const QString& phone = QString())
+{
+    Person p;
+    p.name = name;
+    p.role = role;
+    p.email = email;
+    p.phone = phone;
+    return p;
+}
+
+QStringList names(const QList<PersonCard*>& cards)
+{
+    QStringList result;
+    for (const PersonCard* card : cards)
+        result << card->person().name;
+    return result;
+}
+
+QByteArray imageBytes(const QSize& size, const char* format)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(QColor(30, 140, 200));
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return out;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void triggerMenuEntry(QToolButton* button, const QString& text)
+{
+    for (QAction* action : button->menu()->actions()) {
+        if (action->text() == text)
+            action->trigger();
+    }
+    // The entries run once the menu is done with them.
+    QCoreApplication::processEvents();
+}
+
+} // namespace
+
+class TestTeamView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void search_data();
+    void search();
+    void plainNameOrder();
+    void emptyTeamShowsPanel();
+    void cardShowsContactLinesWhenNotEmpty();
+    void deletionEmptiesCrewsAndSavesOnce();
+    void deletionCancelled();
+
+    void editorEnableRule_data();
+    void editorEnableRule();
+    void newPersonTrimmedAndAppended();
+    void addThenCancelLeavesNoTrace();
+    void editorKeepsDaysChangedMeanwhile();
+    void photoChosenReducedCancelledRemoved();
+
+    void pickerSizeBoundary_data();
+    void pickerSizeBoundary();
+    void pickerRefusesNonImage();
+    void avatarWithoutUsablePhoto();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<FakeDialogs> m_dialogs;
+};
+
+void TestTeamView::initTestCase()
+{
+    applyTeamLook();
+}
+
+void TestTeamView::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_store = std::make_unique<Store>(m_dir->path());
+    m_dialogs = std::make_unique<FakeDialogs>();
+}
+
+void TestTeamView::cleanup()
+{
+    m_dialogs.reset();
+    m_store.reset();
+    m_dir.reset();
+}
+
+void TestTeamView::search_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("shown");
+    const QString elodie = QStringLiteral("Élodie Martin");
+    const QString eric = QStringLiteral("eric dupont");
+    const QString zoe = QStringLiteral("Zoé");
+    const QString anna = QStringLiteral("Anna");
+    QTest::newRow("empty: everyone") << QString() << QStringList{anna, zoe, eric, elodie};
+    QTest::newRow("case ignored") << QStringLiteral("ERIC") << QStringList{eric};
+    QTest::newRow("accented capital by lower case") << QStringLiteral("élodie") << QStringList{elodie};
+    QTest::newRow("accents count") << QStringLiteral("elodie") << QStringList{};
+    QTest::newRow("trade searched") << QStringLiteral("son") << QStringList{eric};
+    QTest::newRow("across the joining space") << QStringLiteral("martin chef") << QStringList{elodie};
+    QTest::newRow("name and space, empty trade") << QStringLiteral("Zoé ") << QStringList{zoe};
+    QTest::newRow("e-mail not searched") << QStringLiteral("zoe@") << QStringList{};
+    QTest::newRow("phone not searched") << QStringLiteral("0612") << QStringList{};
+    QTest::newRow("decomposed accent") << QStringLiteral("Zoe\u0301") << QStringList{zoe};
+}
+
+void TestTeamView::search()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, shown);
+    m_store->setPeople({person(QStringLiteral("Élodie Martin"), QStringLiteral("Cheffe opératrice")),
+                        person(QStringLiteral("eric dupont"), QStringLiteral("Ingénieur son")),
+                        person(QStringLiteral("Zoé"), QString(), QString(), QStringLiteral("0612")),
+                        person(QStringLiteral("Anna"), QStringLiteral("Régie"), QStringLiteral("zoe@atelier.fr"))});
+    TeamView view(*m_store);
+    view.resize(900, 700);
+    typeText(view.searchField(), query);
+    QCOMPARE(names(view.cards()), shown);
+    // No hit is an empty grid, not the empty panel.
+    QVERIFY(view.emptyPanel()->isHidden());
+}
+
+void TestTeamView::plainNameOrder()
+{
+    Person first = person(QStringLiteral("Anna"), QStringLiteral("Régie"));
+    Person second = person(QStringLiteral("Anna"), QStringLiteral("Son"));
+    m_store->setPeople({person(QStringLiteral("bruno"), QStringLiteral("x")), first,
+                        person(QStringLiteral("Zed"), QStringLiteral("x")), second,
+                        person(QStringLiteral("Émile"), QStringLiteral("x"))});
+    TeamView view(*m_store);
+    // Capitals A–Z before lower case, accented capitals after both; equal names in store order.
+    QCOMPARE(names(view.cards()), (QStringList{QStringLiteral("Anna"), QStringLiteral("Anna"), QStringLiteral("Zed"),
+                                               QStringLiteral("bruno"), QStringLiteral("Émile")}));
+    QCOMPARE(view.cards()[0]->person().id, first.id);
+    QCOMPARE(view.cards()[1]->person().id, second.id);
+}
+
+void TestTeamView::emptyTeamShowsPanel()
+{
+    TeamView view(*m_store);
+    view.resize(900, 700);
+    view.show();
+    QVERIFY(view.emptyPanel()->isVisible());
+    QCOMPARE(view.emptyPanel()->title(), QStringLiteral("Rencontrez votre prochaine équipe"));
+    typeText(view.searchField(), QStringLiteral("x"));
+    QVERIFY(view.emptyPanel()->isVisible());
+    QVERIFY(view.cards().isEmpty());
+    m_store->upsertPerson(person(QStringLiteral("Anna"), QStringLiteral("Régie")));
+    QVERIFY(view.emptyPanel()->isHidden());
+}
+
+void TestTeamView::cardShowsContactLinesWhenNotEmpty()
+{
+    m_store->setPeople({person(QStringLiteral("Anna"), QStringLiteral("Régie")),
+                        person(QStringLiteral("Bob"), QStringLiteral("Son"), QStringLiteral("bob@son.fr"),
+                               QStringLiteral(" "))});
+    TeamView view(*m_store);
+    const QList<PersonCard*> cards = view.cards();
+    QVERIFY(!cards[0]->emailLabel());
+    QVERIFY(!cards[0]->phoneLabel());
+    QCOMPARE(cards[1]->emailLabel()->text(), QStringLiteral("bob@son.fr"));
+    QCOMPARE(cards[1]->phoneLabel()->text(), QStringLiteral(" "));
+    QVERIFY(cards[1]->emailLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+void TestTeamView::deletionEmptiesCrewsAndSavesOnce()
+{
+    const Person leaving = person(QStringLiteral("Anna"), QStringLiteral("Régie"));
+    const Person staying = person(QStringLiteral("Bob"), QStringLiteral("Son"));
+    Mission both;
+    both.title = QStringLiteral("Tournage");
+    both.start = both.end = QDateTime(QDate(2024, 3, 4), QTime(9, 0));
+    both.crew = {staying.id, leaving.id, leaving.id};
+    Mission alone = both;
+    alone.id = QUuid::createUuid();
+    alone.crew = {leaving.id};
+    Mission other = both;
+    other.id = QUuid::createUuid();
+    other.crew = {staying.id};
+    m_store->setPeople({leaving, staying});
+    m_store->setMissions({both, alone, other});
+    QVERIFY(m_store->save());
+    const QByteArray before = fileBytes(m_store->url());
+
+    TeamView view(*m_store);
+    m_dialogs->answers.enqueue(1);
+    triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer"));
+
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked[0].title, QStringLiteral("Supprimer ce contact ?"));
+    QCOMPARE(m_dialogs->asked[0].text, QStringLiteral("Le contact sera aussi retiré des équipes de mission."));
+    QCOMPARE(m_dialogs->asked[0].buttons, (QStringList{QStringLiteral("Annuler"), QStringLiteral("Supprimer")}));
+    QCOMPARE(m_store->people().size(), 1);
+    QCOMPARE(m_store->people()[0].id, staying.id);
+    QCOMPARE(m_store->missions().size(), 3);
+    QCOMPARE(m_store->missions()[0].crew, QList<QUuid>{staying.id});
+    QVERIFY(m_store->missions()[1].crew.isEmpty());
+    QCOMPARE(m_store->missions()[2].crew, QList<QUuid>{staying.id});
+    // One save: the backup is the file as it was before the deletion.
+    QCOMPARE(fileBytes(m_store->backupPath()), before);
+    const Store reloaded(m_dir->path());
+    QCOMPARE(reloaded.people().size(), 1);
+    QVERIFY(reloaded.missions()[1].crew.isEmpty());
+    QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Bob")});
+}
+
+void TestTeamView::deletionCancelled()
+{
+    m_store->setPeople({person(QStringLiteral("Anna"), QStringLiteral("Régie"))});
+    QVERIFY(m_store->save());
+    const QByteArray before = fileBytes(m_store->url());
+    TeamView view(*m_store);
+    m_dialogs->answers.enqueue(0); // "Annuler"
+    triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer"));
+    m_dialogs->answers.enqueue(-1); // dismissed
+    triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer"));
+    QCOMPARE(m_dialogs->asked.size(), 2);
+    QCOMPARE(m_store->people().size(), 1);
+    QCOMPARE(fileBytes(m_store->url()), before);
+}
+
+void TestTeamView::editorEnableRule_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("role");
+    QTest::addColumn<bool>("enabled");
+    QTest::newRow("both empty") << QString() << QString() << false;
+    QTest::newRow("name of spaces and a tab") << QStringLiteral("  \t ") << QStringLiteral("Son") << false;
+    QTest::newRow("role of spaces") << QStringLiteral("Anna") << QStringLiteral("   ") << false;
+    QTest::newRow("both given") << QStringLiteral("Anna") << QStringLiteral("Son") << true;
+    QTest::newRow("with spaces around") << QStringLiteral(" Anna ") << QStringLiteral(" Son ") << true;
+}
+
+void TestTeamView::editorEnableRule()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, role);
+    QFETCH(bool, enabled);
+    TeamView view(*m_store);
+    QTest::mouseClick(view.addButton(), Qt::LeftButton);
+    PersonEditor* editor = view.editor();
+    QVERIFY(editor);
+    QVERIFY(!editor->saveButton()->isEnabled());
+    typeText(editor->nameField(), name);
+    typeText(editor->roleField(), role);
+    QCOMPARE(editor->saveButton()->isEnabled(), enabled);
+    // Return presses the default button only when it is enabled.
+    QTest::keyClick(editor->roleField(), Qt::Key_Return);
+    QCOMPARE(m_store->people().size(), enabled ? 1 : 0);
+}
+
+void TestTeamView::newPersonTrimmedAndAppended()
+{
+    m_store->setPeople({person(QStringLiteral("Zed"), QStringLiteral("Son"))});
+    TeamView view(*m_store);
+    QTest::mouseClick(view.addButton(), Qt::LeftButton);
+    PersonEditor* editor = view.editor();
+    typeText(editor->nameField(), QStringLiteral("  Anna Lemoine "));
+    typeText(editor->roleField(), QStringLiteral(" Régie "));
+    typeText(editor->emailField(), QStringLiteral(" anna@regie.fr"));
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!view.editor());
+    QCOMPARE(m_store->people().size(), 2);
+    const Person& saved = m_store->people()[1];
+    QCOMPARE(saved.name, QStringLiteral("Anna Lemoine"));
+    QCOMPARE(saved.role, QStringLiteral(" Régie "));
+    QCOMPARE(saved.email, QStringLiteral(" anna@regie.fr"));
+    QCOMPARE(Store(m_dir->path()).people().size(), 2);
+    QCOMPARE(names(view.cards()), (QStringList{QStringLiteral("Anna Lemoine"), QStringLiteral("Zed")}));
+}
+
+void TestTeamView::addThenCancelLeavesNoTrace()
+{
+    TeamView view(*m_store);
+    QTest::mouseClick(view.addButton(), Qt::LeftButton);
+    typeText(view.editor()->nameField(), QStringLiteral("Anna"));
+    typeText(view.editor()->roleField(), QStringLiteral("Son"));
+    QTest::mouseClick(view.editor()->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!view.editor());
+    QVERIFY(m_store->people().isEmpty());
+    QVERIFY(!QFile::exists(m_store->url()));
+}
+
+void TestTeamView::editorKeepsDaysChangedMeanwhile()
+{
+    Person anna = person(QStringLiteral("Anna"), QStringLiteral("Régie"));
+    anna.days.insert(QStringLiteral("2024-03-04"), Availability::available);
+    m_store->setPeople({person(QStringLiteral("Bob"), QStringLiteral("Son")), anna});
+    TeamView view(*m_store);
+    view.resize(900, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QTest::mouseClick(view.cards()[0]->editButton(), Qt::LeftButton);
+    PersonEditor* editor = view.editor();
+    QVERIFY(editor);
+    QCOMPARE(editor->workingCopy().id, anna.id);
+
+    // A synchronisation writes days while the sheet is open.
+    m_store->editPerson(anna.id, [](Person& stored) {
+        stored.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable);
+        DayDetails details = defaultDayDetails(QDate(2024, 3, 5));
+        details.provider = QStringLiteral("Acme");
+        stored.details = QMap<QString, DayDetails>{{QStringLiteral("2024-03-05"), details}};
+    });
+
+    editor->nameField()->selectAll();
+    typeText(editor->nameField(), QStringLiteral("Anna Lemoine"));
+    typeText(editor->phoneField(), QStringLiteral("06 12"));
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+
+    QCOMPARE(m_store->people().size(), 2);
+    const Person& saved = m_store->people()[1]; // still in its place
+    QCOMPARE(saved.id, anna.id);
+    QCOMPARE(saved.name, QStringLiteral("Anna Lemoine"));
+    QCOMPARE(saved.phone, QStringLiteral("06 12"));
+    QCOMPARE(saved.days.size(), 2);
+    QCOMPARE(saved.days.value(QStringLiteral("2024-03-05")), Availability::unavailable);
+    QVERIFY(saved.details);
+    QCOMPARE(saved.details->value(QStringLiteral("2024-03-05")).provider, QStringLiteral("Acme"));
+    QCOMPARE(Store(m_dir->path()).people()[1].days.size(), 2);
+}
+
+void TestTeamView::photoChosenReducedCancelledRemoved()
+{
+    const QString photoPath = m_dir->filePath(QStringLiteral("portrait.jpg"));
+    QFile photoFile(photoPath);
+    QVERIFY(photoFile.open(QIODevice::WriteOnly));
+    photoFile.write(imageBytes(QSize(1000, 600), "jpeg"));
+    photoFile.close();
+    m_store->setPeople({person(QStringLiteral("Anna"), QStringLiteral("Régie"))});
+    TeamView view(*m_store);
+
+    // Chosen, then cancelled: nothing stored.
+    view.openEditor(m_store->people()[0]);
+    m_dialogs->files.enqueue(photoPath);
+    QTest::mouseClick(view.editor()->photoRow()->chooseButton(), Qt::LeftButton);
+    QVERIFY(view.editor()->workingCopy().photo);
+    QTest::mouseClick(view.editor()->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!view.editor());
+    QVERIFY(!m_store->people()[0].photo);
+
+    // Chosen and saved: a PNG of at most 256 pixels.
+    view.openEditor(m_store->people()[0]);
+    m_dialogs->files.enqueue(photoPath);
+    QTest::mouseClick(view.editor()->photoRow()->chooseButton(), Qt::LeftButton);
+    QTest::mouseClick(view.editor()->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!view.editor());
+    QVERIFY(m_store->people()[0].photo);
+    QVERIFY(m_store->people()[0].photo->startsWith("\x89PNG"));
+    QCOMPARE(QImage::fromData(*m_store->people()[0].photo).size(), QSize(256, 154));
+
+    // "Retirer" then "Enregistrer": no photo.
+    view.openEditor(m_store->people()[0]);
+    QVERIFY(view.editor()->photoRow()->removeButton()->isVisibleTo(view.editor()));
+    QTest::mouseClick(view.editor()->photoRow()->removeButton(), Qt::LeftButton);
+    QVERIFY(!view.editor()->photoRow()->removeButton()->isVisibleTo(view.editor()));
+    QTest::mouseClick(view.editor()->saveButton(), Qt::LeftButton);
+    QVERIFY(!m_store->people()[0].photo);
+    QVERIFY(m_dialogs->asked.isEmpty());
+}
+
+void TestTeamView::pickerSizeBoundary_data()
+{
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("20,000,000 bytes") << qint64(20'000'000) << true;
+    QTest::newRow("20,000,001 bytes") << qint64(20'000'001) << false;
+}
+
+void TestTeamView::pickerSizeBoundary()
+{
+    QFETCH(qint64, size);
+    QFETCH(bool, accepted);
+    // A real PNG padded with bytes the decoder ignores after its end.
+    QByteArray bytes = imageBytes(QSize(40, 30), "png");
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    const QString path = m_dir->filePath(QStringLiteral("padded.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+
+    int processed = 0;
+    const QByteArray previous("previous picture");
+    ImagePickerRow row(QStringLiteral("Choisir une image"), previous, [&processed](const QByteArray& data) {
+        ++processed;
+        return thumbnailPNG(data, photoMaxPixelSize);
+    });
+    m_dialogs->files.enqueue(path);
+    QTest::mouseClick(row.chooseButton(), Qt::LeftButton);
+    QCOMPARE(processed, accepted ? 1 : 0);
+    if (accepted) {
+        QVERIFY(m_dialogs->asked.isEmpty());
+        QCOMPARE(QImage::fromData(*row.data()).size(), QSize(40, 30));
+    } else {
+        QCOMPARE(m_dialogs->asked.size(), 1);
+        QCOMPARE(m_dialogs->asked[0].title, QStringLiteral("Image"));
+        QCOMPARE(m_dialogs->asked[0].text, QStringLiteral("Impossible de charger cette image (PNG, JPEG…) : ")
+                                               + ImagePickerRow::unreadableImageDescription());
+        QCOMPARE(row.data(), std::optional<QByteArray>(previous));
+    }
+}
+
+void TestTeamView::pickerRefusesNonImage()
+{
+    const QString path = m_dir->filePath(QStringLiteral("notes.png"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("Ceci n'est pas une image.");
+    file.close();
+    ImagePickerRow row(QStringLiteral("Choisir un logo"), std::nullopt, cleanLogoImage);
+    row.importImage(path);
+    row.importImage(m_dir->path()); // a folder
+    QCOMPARE(m_dialogs->asked.size(), 2);
+    QVERIFY(m_dialogs->asked[0].text.startsWith(QStringLiteral("Impossible de charger cette image (PNG, JPEG…) : ")));
+    QVERIFY(!row.data());
+    QVERIFY(row.removeButton()->isHidden());
+}
+
+void TestTeamView::avatarWithoutUsablePhoto()
+{
+    const auto render = [](const Person& p) {
+        PersonAvatar avatar(p);
+        QImage image(avatar.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        avatar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    Person broken = person(QStringLiteral("Anna Lemoine"), QStringLiteral("Régie"));
+    broken.photo = QByteArray("not a picture");
+    const QImage empty = render(broken);
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x)
+            QCOMPARE(qAlpha(empty.pixel(x, y)), 0);
+    // No photo: the orange tint, with the initials only when there are some.
+    const QImage noName = render(person(QString(), QString()));
+    const QImage initials = render(person(QStringLiteral("Anna Lemoine"), QString()));
+    QVERIFY(qAlpha(noName.pixel(24, 2)) > 0);
+    QVERIFY(noName != initials);
+    QCOMPARE(noName.pixel(24, 2), initials.pixel(24, 2));
+}
+
+QTEST_MAIN(TestTeamView)
+#include "TestTeamView.moc"
