@@ -113,7 +113,7 @@ QList<Folder> scanFolders(const QString &root)
         if (isCalendarFolder(first.filePath(), true))
             result.append(makeFolder(first, first.fileName(), rootName));
         for (const QFileInfo &second : subFolders(first.filePath())) {
-            if (isCalendarFolder(second.filePath(), false) || subFolders(second.filePath()).isEmpty())
+            if (isCalendarFolder(second.filePath(), true))
                 result.append(makeFolder(second, first.fileName() + QLatin1Char('/') + second.fileName(),
                                          first.fileName()));
         }
@@ -952,7 +952,9 @@ void VdirCalendarStore::requestAccess(AccessCompletion completion)
 
 QString VdirCalendarStore::accessDeniedMessage() const
 {
-    return CalendarStore::accessDeniedMessage();
+    return QStringLiteral("Accès refusé. Ajoutez votre compte Google au dossier des agendas de cet ordinateur "
+                          "(« %1 », par exemple avec vdirsyncer), puis autorisez KorvanelCalendar à l’utiliser.")
+        .arg(QDir::toNativeSeparators(d->root));
 }
 
 QList<CalendarInfo> VdirCalendarStore::calendars() const

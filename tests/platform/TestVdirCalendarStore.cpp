@@ -205,7 +205,7 @@ private slots:
         const auto request = [&] {
             std::optional<bool> result;
             store.requestAccess([&](bool ok, const QString &) { result = ok; });
-            QTest::qWaitFor([&] { return result.has_value(); });
+            (void)QTest::qWaitFor([&] { return result.has_value(); });
             return result.value_or(false);
         };
         QVERIFY(!request());
@@ -214,7 +214,8 @@ private slots:
         QVERIFY(request()); // the user changed their mind
         QVERIFY(request()); // and is not asked again
         QCOMPARE(asked, 2);
-        QVERIFY(!store.accessDeniedMessage().isEmpty());
+        QVERIFY(store.accessDeniedMessage().startsWith(QStringLiteral("Accès refusé. ")));
+        QVERIFY(store.accessDeniedMessage().contains(fx.root()));
     }
 
     void roundTrip_data()
