@@ -24,7 +24,9 @@ public:
     RootView(Store& store, Branding& branding, QWidget* parent = nullptr);
 
     std::optional<Section> selection() const { return m_selection; }
-    // The screen in the detail area (none for the branding section).
+    // The section whose screen the detail area shows, and that screen (none
+    // for the branding section).
+    std::optional<Section> shownSection() const { return m_shown; }
     QWidget* screen() const { return m_screen; }
     QListWidget* sidebar() const { return m_sidebar; }
     // The alert while it is shown, else null.

@@ -1,8 +1,11 @@
 #include "platform/Dialogs.h"
 
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+
+#include <memory>
 
 namespace {
 
@@ -34,11 +37,8 @@ public:
 
     int ask(QWidget* parent, const QString& title, const QString& text, const QList<Button>& buttons) override
     {
-        QMessageBox box(parent);
-        box.setWindowTitle(title);
-        box.setText(title);
-        box.setInformativeText(text);
-        box.setIcon(QMessageBox::NoIcon);
+        std::unique_ptr<QMessageBox> owned(makeAlert(parent, title, text));
+        QMessageBox& box = *owned;
         QList<QAbstractButton*> made;
         for (const Button& button : buttons) {
             QMessageBox::ButtonRole role = QMessageBox::AcceptRole;
@@ -81,4 +81,30 @@ Dialogs& Dialogs::instance()
 void Dialogs::setInstance(Dialogs* dialogs)
 {
     installed = dialogs;
+}
+
+QMessageBox* Dialogs::makeAlert(QWidget* parent, const QString& title, const QString& text)
+{
+    auto* box = new QMessageBox(parent);
+    box->setWindowTitle(title);
+    box->setIcon(QMessageBox::NoIcon);
+    box->setTextFormat(Qt::PlainText);
+    box->setText(title);
+    if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+        QFont bold = label->font();
+        bold.setBold(true);
+        label->setFont(bold);
+    }
+    setAlertText(box, text);
+    return box;
+}
+
+void Dialogs::setAlertText(QMessageBox* alert, const QString& text)
+{
+    alert->setInformativeText(text);
+    // Messages carry file names and system texts: never read them as markup.
+    if (auto* label = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"))) {
+        label->setTextFormat(Qt::PlainText);
+        label->setMinimumWidth(300);
+    }
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringList>
 
+class QMessageBox;
 class QWidget;
 
 // File choosers and alerts behind one small interface, so that tests can answer
@@ -43,4 +44,11 @@ public:
     // pressed. Dismissing it otherwise (Escape, closing) answers the cancel
     // button's index, or -1 when there is none.
     virtual int ask(QWidget* parent, const QString& title, const QString& text, const QList<Button>& buttons) = 0;
+
+    // A message box laid out as an alert: the title in bold, the text under it
+    // shown as plain text; no buttons yet. Used by the real dialogs and by
+    // alerts that stay open while their text changes.
+    static QMessageBox* makeAlert(QWidget* parent, const QString& title, const QString& text);
+    // Replaces the text of an alert made by makeAlert().
+    static void setAlertText(QMessageBox* alert, const QString& text);
 };

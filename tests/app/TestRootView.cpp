@@ -1,0 +1,379 @@
+#include "app/AboutDialog.h"
+#include "app/ApplicationSettings.h"
+#include "app/Branding.h"
+#include "app/KorTheme.h"
+#include "app/MainWindow.h"
+#include "app/RootView.h"
+#include "app/Section.h"
+#include "app/SettingsWindow.h"
+#include "app/TessaroApp.h"
+#include "model/Store.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QFile>
+#include <QLabel>
+#include <QListWidget>
+#include <QMessageBox>
+#include <QPointer>
+#include <QSettings>
+#include <QTabBar>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QMessageBox* visibleAlert(RootView* root)
+{
+    QMessageBox* alert = root->alert();
+    return alert && alert->isVisible() ? alert : nullptr;
+}
+
+int visibleMessageBoxes(QWidget* window)
+{
+    int count = 0;
+    for (QMessageBox* box : window->findChildren<QMessageBox*>()) {
+        count += box->isVisible() ? 1 : 0;
+    }
+    return count;
+}
+
+void pressOK(QMessageBox* alert)
+{
+    QAbstractButton* ok = nullptr;
+    for (QAbstractButton* button : alert->buttons()) {
+        if (button->text() == QStringLiteral("OK")) {
+            ok = button;
+        }
+    }
+    QVERIFY(ok);
+    QTest::mouseClick(ok, Qt::LeftButton);
+    QCoreApplication::processEvents();
+}
+
+void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = {})
+{
+    const QRect rect = list->visualItemRect(list->item(row));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+// Whether `colour` appears (within a small tolerance) in the area.
+bool containsColour(const QImage& image, const QRect& area, const QColor& colour)
+{
+    for (int y = area.top(); y <= area.bottom(); ++y) {
+        for (int x = area.left(); x <= area.right(); ++x) {
+            const QColor pixel(image.pixel(x, y));
+            if (qAbs(pixel.red() - colour.red()) <= 3 && qAbs(pixel.green() - colour.green()) <= 3
+                && qAbs(pixel.blue() - colour.blue()) <= 3) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+// The main window and its sections, the alert "Sauvegarde", and the look both
+// windows share.
+class TestRootView : public QObject
+{
+    Q_OBJECT
+
+private:
+    std::unique_ptr<QTemporaryDir> m_folder;
+    std::unique_ptr<Branding> m_branding;
+
+    std::unique_ptr<Store> openStore() { return std::make_unique<Store>(m_folder->path()); }
+
+private slots:
+    void init()
+    {
+        m_folder = std::make_unique<QTemporaryDir>();
+        m_branding = std::make_unique<Branding>(
+            new QSettings(m_folder->filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat));
+    }
+
+    void cleanup()
+    {
+        m_branding.reset();
+        m_folder.reset();
+    }
+
+    void unreadablePlanningRaisesTheAlertAndOKClearsIt()
+    {
+        writeFile(m_folder->filePath(QStringLiteral("planning.json")), "{ \"people\": [ unreadable");
+        auto store = openStore();
+        QVERIFY(store->error().has_value());
+        const QString message = *store->error();
+
+        MainWindow window(*store, *m_branding);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QMessageBox* alert = visibleAlert(window.rootView());
+        QVERIFY(alert);
+        QCOMPARE(alert->text(), QStringLiteral("Sauvegarde"));
+        QCOMPARE(alert->informativeText(), message);
+
+        pressOK(alert);
+        QVERIFY(!store->error().has_value());
+        QTRY_VERIFY(!window.rootView()->alert());
+        QCOMPARE(visibleMessageBoxes(&window), 0);
+    }
+
+    void twoFailuresGiveOneAlertWithTheLatestText()
+    {
+        auto store = openStore();
+        MainWindow window(*store, *m_branding);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QVERIFY(!window.rootView()->alert());
+
+        store->setError(QStringLiteral("La sauvegarde a échoué : premier"));
+        QPointer<QMessageBox> first = visibleAlert(window.rootView());
+        QVERIFY(first);
+        store->setError(QStringLiteral("La sauvegarde a échoué : second"));
+        QCOMPARE(visibleAlert(window.rootView()), first.data());
+        QCOMPARE(first->informativeText(), QStringLiteral("La sauvegarde a échoué : second"));
+        QCOMPARE(visibleMessageBoxes(&window), 1);
+
+        pressOK(first);
+        QVERIFY(!store->error().has_value());
+        QTest::qWait(20);
+        QCOMPARE(visibleMessageBoxes(&window), 0);
+        QVERIFY(!window.rootView()->alert());
+    }
+
+    void anyDismissalClearsTheMessage()
+    {
+        auto store = openStore();
+        MainWindow window(*store, *m_branding);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        store->setError(QStringLiteral("Impossible de créer l’export : <b>disque</b>"));
+        QMessageBox* alert = visibleAlert(window.rootView());
+        QVERIFY(alert);
+        // Shown as it is, never read as markup.
+        auto* label = alert->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel"));
+        QVERIFY(label);
+        QCOMPARE(label->textFormat(), Qt::PlainText);
+
+        QTest::keyClick(alert, Qt::Key_Escape);
+        QCoreApplication::processEvents();
+        QVERIFY(!store->error().has_value());
+    }
+
+    void aSuccessfulSaveLeavesTheMessage()
+    {
+        auto store = openStore();
+        MainWindow window(*store, *m_branding);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        store->setError(QStringLiteral("La sauvegarde a échoué : plus tard"));
+        QVERIFY(store->save());
+        QVERIFY(store->error().has_value());
+        QVERIFY(visibleAlert(window.rootView()));
+    }
+
+    void sidebarListsTheFourSectionsAndStartsOnThePlanning()
+    {
+        auto store = openStore();
+        RootView root(*store, *m_branding);
+        root.show();
+        QListWidget* sidebar = root.sidebar();
+        QStringList rows;
+        for (int i = 0; i < sidebar->count(); ++i) {
+            rows << sidebar->item(i)->text();
+        }
+        QCOMPARE(rows, QStringList({QStringLiteral("Disponibilités"), QStringLiteral("Équipe"),
+                                    QStringLiteral("Clients"), QStringLiteral("Rémunération")}));
+        QCOMPARE(root.selection(), std::optional<Section>(Section::planning));
+        QCOMPARE(root.shownSection(), std::optional<Section>(Section::planning));
+        QVERIFY(root.screen());
+        QCOMPARE(sidebar->currentRow(), 0);
+        QCOMPARE(root.findChild<QWidget*>(QStringLiteral("sidebar"))->width(), 240);
+    }
+
+    void switchingSectionsRecreatesTheScreen()
+    {
+        auto store = openStore();
+        RootView root(*store, *m_branding);
+        root.resize(1280, 680);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QPointer<QWidget> firstPlanning = root.screen();
+
+        clickRow(root.sidebar(), 1);
+        QCOMPARE(root.selection(), std::optional<Section>(Section::team));
+        QCOMPARE(root.shownSection(), std::optional<Section>(Section::team));
+        QPointer<QWidget> team = root.screen();
+        QVERIFY(team);
+        QVERIFY(!firstPlanning);
+
+        clickRow(root.sidebar(), 0);
+        QCOMPARE(root.shownSection(), std::optional<Section>(Section::planning));
+        QVERIFY(!team);
+        QVERIFY(root.screen());
+
+        // Clicking the selected row again keeps its screen.
+        QPointer<QWidget> planning = root.screen();
+        clickRow(root.sidebar(), 0);
+        QCOMPARE(root.screen(), planning.data());
+    }
+
+    void noSelectionStillShowsThePlanning()
+    {
+        auto store = openStore();
+        RootView root(*store, *m_branding);
+        root.resize(1280, 680);
+        root.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&root));
+        QPointer<QWidget> planning = root.screen();
+        clickRow(root.sidebar(), 0, Qt::ControlModifier);
+        QVERIFY(root.sidebar()->selectedItems().isEmpty());
+        QCOMPARE(root.selection(), std::nullopt);
+        QCOMPARE(root.shownSection(), std::optional<Section>(Section::planning));
+        QCOMPARE(root.screen(), planning.data());
+
+        clickRow(root.sidebar(), 3);
+        clickRow(root.sidebar(), 3, Qt::ControlModifier);
+        QCOMPARE(root.shownSection(), std::optional<Section>(Section::planning));
+    }
+
+    void sections_data()
+    {
+        QTest::addColumn<int>("section");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("icon");
+        QTest::newRow("planning") << int(Section::planning) << QStringLiteral("Disponibilités")
+                                  << QStringLiteral("calendar");
+        QTest::newRow("team") << int(Section::team) << QStringLiteral("Équipe") << QStringLiteral("person.2");
+        QTest::newRow("clients") << int(Section::clients) << QStringLiteral("Clients") << QStringLiteral("building.2");
+        QTest::newRow("pay") << int(Section::pay) << QStringLiteral("Rémunération")
+                             << QStringLiteral("eurosign.circle");
+        QTest::newRow("branding") << int(Section::branding) << QStringLiteral("Personnalisation")
+                                  << QStringLiteral("paintpalette");
+    }
+
+    void sections()
+    {
+        QFETCH(int, section);
+        QFETCH(QString, title);
+        QFETCH(QString, icon);
+        QCOMPARE(sectionTitle(Section(section)), title);
+        QCOMPARE(sectionIcon(Section(section)), icon);
+        QCOMPARE(sectionFromText(title), std::optional<Section>(Section(section)));
+        // The same text in decomposed form is the same text.
+        QCOMPARE(sectionFromText(title.normalized(QString::NormalizationForm_D)),
+                 std::optional<Section>(Section(section)));
+        QCOMPARE(sectionFromText(title.toLower() + QStringLiteral("x")), std::nullopt);
+    }
+
+    void sectionLists()
+    {
+        QCOMPARE(allSections().size(), 5);
+        QCOMPARE(sidebarSections(),
+                 QList<Section>({Section::planning, Section::team, Section::clients, Section::pay}));
+        QCOMPARE(sectionFromText(QStringLiteral("clients")), std::nullopt);
+    }
+
+    void windowsAndMenus()
+    {
+        TessaroApp app(m_folder->path(), *m_branding);
+        MainWindow* main = app.mainWindow();
+        QCOMPARE(main->windowTitle(), QStringLiteral("KorvanelCalendar"));
+        QCOMPARE(main->minimumSize(), QSize(1280, 680));
+        QCOMPARE(main->locale(), QLocale(QLocale::French, QLocale::France));
+
+        QStringList items;
+        QAction* settings = nullptr;
+        for (QAction* action : main->findChildren<QAction*>()) {
+            items << action->text();
+            if (action->objectName() == QStringLiteral("settingsAction")) {
+                settings = action;
+            }
+        }
+        QVERIFY(items.contains(QStringLiteral("Notice d’utilisation (PDF)")));
+        QVERIFY(items.contains(QStringLiteral("À propos de KorvanelCalendar")));
+        QVERIFY(settings);
+        QCOMPARE(settings->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Comma));
+
+        QVERIFY(!app.settingsWindow());
+        settings->trigger();
+        SettingsWindow* window = app.settingsWindow();
+        QVERIFY(window);
+        QCOMPARE(window->size(), QSize(700, 650));
+        QCOMPARE(window->minimumSize(), window->maximumSize());
+        ApplicationSettings* tabs = window->settings();
+        QCOMPARE(tabs->count(), 2);
+        QCOMPARE(tabs->tabText(0), QStringLiteral("Personnalisation"));
+        QCOMPARE(tabs->tabText(1), QStringLiteral("Google Agenda"));
+        QCOMPARE(tabs->currentIndex(), 0);
+    }
+
+    void aboutDialogNamesTheApplication()
+    {
+        QCoreApplication::setApplicationVersion(QStringLiteral("2.3"));
+        AboutDialog about;
+        QCOMPARE(about.findChild<QLabel*>(QStringLiteral("aboutName"))->text(), QStringLiteral("KorvanelCalendar"));
+        QCOMPARE(about.findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(), QStringLiteral("Version 2.3"));
+        QVERIFY(!about.findChild<QLabel*>(QStringLiteral("aboutLogo"))->pixmap().isNull());
+        QCoreApplication::setApplicationVersion(QString());
+        AboutDialog unversioned;
+        QCOMPARE(unversioned.findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(),
+                 QStringLiteral("Version 1.0"));
+    }
+
+    void accentChangeRetintsBothWindows()
+    {
+        TessaroApp app(m_folder->path(), *m_branding);
+        app.showMainWindow();
+        app.showSettings();
+        MainWindow* main = app.mainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(main));
+        QListWidget* sidebar = main->rootView()->sidebar();
+        ApplicationSettings* tabs = app.settingsWindow()->settings();
+
+        const auto sidebarPixel = [&] {
+            const QRect row = sidebar->visualItemRect(sidebar->item(0));
+            // Inside the selected row, right of its text.
+            return QColor(sidebar->viewport()->grab().toImage().pixel(row.right() - 12, row.center().y()));
+        };
+        const auto tabShows = [&](const QColor& colour) {
+            const QImage picture = tabs->tabBar()->grab().toImage();
+            return containsColour(picture, tabs->tabBar()->tabRect(0), colour);
+        };
+
+        QTRY_COMPARE(sidebarPixel().rgb(), KorTheme::blue().rgb());
+        QTRY_VERIFY(tabShows(KorTheme::blue()));
+        m_branding->setAccent(QStringLiteral("Vert"));
+        QTRY_COMPARE(sidebarPixel().rgb(), KorTheme::green().rgb());
+        QTRY_VERIFY(tabShows(KorTheme::green()));
+        QVERIFY(!tabShows(KorTheme::blue()));
+        m_branding->setAccent(QStringLiteral("Orange"));
+        QTRY_COMPARE(sidebarPixel().rgb(), KorTheme::orange().rgb());
+        QTRY_VERIFY(tabShows(KorTheme::orange()));
+    }
+
+    void aFailureWhileInTheSettingsRaisesTheMainAlert()
+    {
+        TessaroApp app(m_folder->path(), *m_branding);
+        app.showMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+        app.showSettings();
+        app.store().setError(QStringLiteral("La sauvegarde a échoué : synchronisation"));
+        QVERIFY(visibleAlert(app.mainWindow()->rootView()));
+    }
+};
+
+QTEST_MAIN(TestRootView)
+#include "TestRootView.moc"
