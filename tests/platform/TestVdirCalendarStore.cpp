@@ -600,6 +600,23 @@ private slots:
         QVERIFY2(error.contains(QStringLiteral("google/planning/b.ics")), qPrintable(error));
     }
 
+    // Files being written by this program or another one are hidden and not events yet.
+    void hiddenFilesAreNotRead()
+    {
+        VdirFixture fx;
+        const QString folder = fx.makeCalendar(calId);
+        fx.write(folder + QStringLiteral("/a.ics"),
+                 VdirFixture::ics({"UID:a", "SUMMARY:A", "DTSTART:20250310T080000Z", "DTEND:20250310T090000Z"}));
+        fx.write(folder + QStringLiteral("/.b.ics"), "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEV");
+        fx.write(folder + QStringLiteral("/.a.ics.x1y2.tmp"), "BEGIN:VCALENDAR\r\n");
+        VdirCalendarStore store(fx.root());
+        VdirFixture::grant(store);
+        QString error;
+        const auto events = store.events(local(2025, 3, 10), local(2025, 3, 11), {calId}, &error);
+        QVERIFY2(events, qPrintable(error));
+        QCOMPARE(events->size(), 1);
+    }
+
     void missingCalendarFailsTheFetch()
     {
         VdirFixture fx;
