@@ -12,31 +12,6 @@ namespace {
 // libraries alone map about a hundred MiB of it).
 constexpr int childLimitMiB = 512;
 
-// A raw stream: `prefix`, then `repeats` MiB of `fill`, then `suffix`, each part a
-// self-contained flushed segment so that repeating one costs nothing to build.
-QByteArray bombStream(const QByteArray& prefix, char fill, int repeats, const QByteArray& suffix = {})
-{
-    z_stream stream{};
-    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    const auto segment = [&stream](const QByteArray& input, int flush) {
-        QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
-        stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
-        stream.avail_in = uInt(input.size());
-        stream.next_out = reinterpret_cast<Bytef*>(out.data());
-        stream.avail_out = uInt(out.size());
-        deflate(&stream, flush);
-        out.resize(qsizetype(out.size() - stream.avail_out));
-        return out;
-    };
-    QByteArray bomb = segment(prefix, Z_FULL_FLUSH);
-    const QByteArray block = segment(QByteArray(1 << 20, fill), Z_FULL_FLUSH);
-    for (int i = 0; i < repeats; ++i)
-        bomb.append(block);
-    bomb.append(segment(suffix, Z_FINISH));
-    deflateEnd(&stream);
-    return bomb;
-}
-
 QByteArray sheetEntryWorkbook(const QByteArray& stream, quint32 recordedSize)
 {
     ZipEntrySpec sheet{QStringLiteral("xl/worksheets/sheet1.xml"), {}, true, recordedSize, stream};

@@ -22,46 +22,41 @@ struct ZipEntrySpec
     std::optional<quint32> localOffset;        // central directory's local header offset
 };
 
-inline QByteArray rawDeflate(const QByteArray& data, int level = 9)
+// Compresses one more piece of a raw DEFLATE stream, with the given flush mode.
+inline QByteArray deflateSegment(z_stream& stream, const QByteArray& input, int flush)
 {
-    z_stream stream{};
-    deflateInit2(&stream, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    QByteArray out(int(deflateBound(&stream, uLong(data.size()))) + 16, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.constData()));
-    stream.avail_in = uInt(data.size());
+    QByteArray out(int(deflateBound(&stream, uLong(input.size()))) + 64, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(input.constData()));
+    stream.avail_in = uInt(input.size());
     stream.next_out = reinterpret_cast<Bytef*>(out.data());
     stream.avail_out = uInt(out.size());
-    deflate(&stream, Z_FINISH);
-    out.resize(qsizetype(stream.total_out));
+    deflate(&stream, flush);
+    out.resize(qsizetype(out.size() - stream.avail_out));
+    return out;
+}
+
+inline QByteArray rawDeflate(const QByteArray& data)
+{
+    z_stream stream{};
+    deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    const QByteArray out = deflateSegment(stream, data, Z_FINISH);
     deflateEnd(&stream);
     return out;
 }
 
-// A raw stream that inflates to `repeats` MiB of zeros from about a kilobyte per
-// MiB: one self-contained flushed segment repeated, then an empty final block.
-inline QByteArray zeroBombStream(int repeats)
+// A raw stream: `prefix`, then `repeats` MiB of `fill`, then `suffix`. Each part is
+// a self-contained flushed segment, so a stream of gigabytes is cheap to build.
+inline QByteArray bombStream(const QByteArray& prefix, char fill, int repeats, const QByteArray& suffix = {})
 {
     z_stream stream{};
     deflateInit2(&stream, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
-    const QByteArray zeros(1 << 20, '\0');
-    QByteArray segment(1 << 16, '\0');
-    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.constData()));
-    stream.avail_in = uInt(zeros.size());
-    stream.next_out = reinterpret_cast<Bytef*>(segment.data());
-    stream.avail_out = uInt(segment.size());
-    deflate(&stream, Z_FULL_FLUSH);
-    segment.resize(qsizetype(segment.size() - stream.avail_out));
-    QByteArray tail(64, '\0');
-    stream.next_out = reinterpret_cast<Bytef*>(tail.data());
-    stream.avail_out = uInt(tail.size());
-    deflate(&stream, Z_FINISH);
-    tail.resize(qsizetype(tail.size() - stream.avail_out));
-    deflateEnd(&stream);
-    QByteArray bomb;
-    bomb.reserve(segment.size() * repeats + tail.size());
+    QByteArray bomb = deflateSegment(stream, prefix, Z_FULL_FLUSH);
+    const QByteArray block = deflateSegment(stream, QByteArray(1 << 20, fill), Z_FULL_FLUSH);
+    bomb.reserve(bomb.size() + block.size() * repeats + 64);
     for (int i = 0; i < repeats; ++i)
-        bomb.append(segment);
-    bomb.append(tail);
+        bomb.append(block);
+    bomb.append(deflateSegment(stream, suffix, Z_FINISH));
+    deflateEnd(&stream);
     return bomb;
 }
 
