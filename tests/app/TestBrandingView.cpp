@@ -1,9 +1,9 @@
+#include "ImageFixtures.h"
 #include "ScriptedDialogs.h"
 #include "app/Branding.h"
 #include "app/BrandingView.h"
 #include "app/CompanyBrand.h"
 
-#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
@@ -18,17 +18,6 @@
 namespace {
 
 const QString failurePrefix = QStringLiteral("Impossible de charger le logo (PNG/JPEG, 15 Mo maximum) : ");
-
-QByteArray pngBytes(const QSize& size, const QColor& colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 // A PNG made exactly `size` bytes long by padding after its end chunk, which
 // decoders ignore.

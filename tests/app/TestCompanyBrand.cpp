@@ -1,28 +1,13 @@
+#include "ImageFixtures.h"
 #include "app/Branding.h"
 #include "app/CompanyBrand.h"
 
-#include <QBuffer>
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
-
-namespace {
-
-QByteArray pngBytes(const QSize& size, const QColor& colour)
-{
-    QImage image(size, QImage::Format_ARGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
-} // namespace
 
 // Which logo the brand block draws, and the room it takes.
 class TestCompanyBrand : public QObject
