@@ -163,8 +163,8 @@ RootView::RootView(Store& store, Branding& branding, QWidget* parent)
     split->addWidget(detailPanel, 1);
 
     showScreenFor(m_selection);
+    // A message already set (a failed load) is raised when the window shows.
     connect(&m_store, &Store::errorChanged, this, &RootView::errorChanged);
-    errorChanged();
 }
 
 QMessageBox* RootView::alert() const

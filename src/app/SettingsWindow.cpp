@@ -9,7 +9,11 @@
 SettingsWindow::SettingsWindow(Store& store, Branding& branding, QWidget* parent)
     : QWidget(parent, Qt::Window), m_settings(new ApplicationSettings(store, branding, this))
 {
-    setWindowTitle(QStringLiteral("Réglages"));
+    // Titled after the open tab, like the settings windows of the desktop the
+    // application comes from.
+    setWindowTitle(m_settings->tabText(m_settings->currentIndex()));
+    connect(m_settings, &QTabWidget::currentChanged, this,
+            [this](int index) { setWindowTitle(m_settings->tabText(index)); });
     setWindowIcon(appLogoIcon());
     setLocale(QLocale(QLocale::French, QLocale::France));
     setFixedSize(700, 650);

@@ -1,6 +1,7 @@
 #include "ImageFixtures.h"
 #include "app/Branding.h"
 #include "app/CompanyBrand.h"
+#include "app/InvertColors.h"
 
 #include <QImage>
 #include <QSettings>
@@ -74,6 +75,17 @@ private slots:
         CompanyBrand captioned(*m_branding, 200, true);
         QVERIFY(captioned.height() > 0);
         QVERIFY(captioned.height() < 100);
+    }
+
+    void invertColorsOnlyWhenAsked()
+    {
+        QImage picture(2, 1, QImage::Format_ARGB32);
+        picture.setPixel(0, 0, qRgba(255, 0, 0, 255));
+        picture.setPixel(1, 0, qRgba(0, 0, 0, 0));
+        QCOMPARE(invertColors(picture, false), picture);
+        const QImage inverted = invertColors(picture, true);
+        QCOMPARE(inverted.pixel(0, 0), qRgba(0, 255, 255, 255));
+        QCOMPARE(qAlpha(inverted.pixel(1, 0)), 0);
     }
 
     void followsLogoChanges()

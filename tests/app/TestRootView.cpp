@@ -318,6 +318,9 @@ private slots:
         QCOMPARE(tabs->tabText(0), QStringLiteral("Personnalisation"));
         QCOMPARE(tabs->tabText(1), QStringLiteral("Google Agenda"));
         QCOMPARE(tabs->currentIndex(), 0);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Personnalisation"));
+        tabs->setCurrentIndex(1);
+        QCOMPARE(window->windowTitle(), QStringLiteral("Google Agenda"));
     }
 
     void aboutDialogNamesTheApplication()
