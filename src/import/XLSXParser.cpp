@@ -18,7 +18,7 @@ bool XLSXParser::parse(const QByteArray& xml)
         case QXmlStreamReader::DTD:
             return false; // entity declarations are how expansion bombs start
         case QXmlStreamReader::StartElement:
-            startElement(reader.qualifiedName(), reader.attributes());
+            startElement(reader);
             if (qint64(m_rows.size()) > maxCells)
                 return false;
             break;
@@ -38,8 +38,9 @@ bool XLSXParser::parse(const QByteArray& xml)
     return !reader.hasError();
 }
 
-void XLSXParser::startElement(QStringView name, const QXmlStreamAttributes& attributes)
+void XLSXParser::startElement(const QXmlStreamReader& reader)
 {
+    const QStringView name = reader.qualifiedName();
     if (name == u"si") {
         m_text.clear();
     } else if (name == u"t") {
@@ -51,13 +52,17 @@ void XLSXParser::startElement(QStringView name, const QXmlStreamAttributes& attr
         m_row.clear();
         m_previousColumn = -1;
     } else if (name == u"c") {
+        // Attributes are read only here: copying them for every element costs a
+        // third of the parse.
+        const QXmlStreamAttributes attributes = reader.attributes();
         // A cell without a reference follows the previous cell of its row.
         if (attributes.hasAttribute(QLatin1String("r")))
             m_column = std::max<qint64>(0, columnIndex(attributes.value(QLatin1String("r"))));
         else
             m_column = std::min(m_previousColumn + 1, maxColumns);
         m_previousColumn = m_column;
-        m_cellType = attributes.value(QLatin1String("t")).toString();
+        const QStringView type = attributes.value(QLatin1String("t"));
+        m_cellType = type == u"s" ? CellType::shared : type == u"inlineStr" ? CellType::inlineString : CellType::other;
         m_text.clear();
         m_valueText.clear();
     }
@@ -77,7 +82,11 @@ void XLSXParser::endElement(QStringView name)
         m_row = {};
     } else if (name == u"c") {
         if (m_column < maxColumns) {
-            m_row.insert(m_column, cellValue());
+            // Cells come in column order: inserting at the end is the cheap case.
+            if (m_row.isEmpty() || m_row.lastKey() < m_column)
+                m_row.insert(m_row.cend(), m_column, cellValue());
+            else
+                m_row.insert(m_column, cellValue());
             m_largestColumn = std::max(m_largestColumn, m_column);
         }
     }
@@ -85,7 +94,7 @@ void XLSXParser::endElement(QStringView name)
 
 QString XLSXParser::cellValue() const
 {
-    if (m_cellType == u"s" && !m_valueText.isEmpty()) {
+    if (m_cellType == CellType::shared && !m_valueText.isEmpty()) {
         QStringView digits = m_valueText;
         if (digits.startsWith(u'+') || digits.startsWith(u'-'))
             digits = digits.mid(1);
@@ -98,7 +107,7 @@ QString XLSXParser::cellValue() const
                 return m_shared.at(index);
         }
     }
-    if (m_cellType == u"inlineStr")
+    if (m_cellType == CellType::inlineString)
         return m_text;
     return m_valueText;
 }

@@ -41,7 +41,9 @@ public:
     static qint64 columnIndex(QStringView reference);
 
 private:
-    void startElement(QStringView name, const class QXmlStreamAttributes& attributes);
+    enum class CellType { other, shared, inlineString };
+
+    void startElement(const class QXmlStreamReader& reader);
     void endElement(QStringView name);
     QString cellValue() const;
 
@@ -55,6 +57,6 @@ private:
     QMap<qint64, QString> m_row;
     qint64 m_column = 0;
     qint64 m_previousColumn = -1; // of the last cell of the current row
-    QString m_cellType;
+    CellType m_cellType = CellType::other;
     qint64 m_largestColumn = -1;
 };

@@ -61,6 +61,8 @@ std::optional<QByteArray> inflateRaw(const char* data, qint64 size, qint64 limit
             break;
         }
         const qsizetype before = output.size();
+        if (output.capacity() < before + room)
+            output.reserve(std::min(limit, std::max<qint64>(before + room, 2 * output.capacity())));
         output.resize(before + room);
         stream.next_out = reinterpret_cast<Bytef*>(output.data() + before);
         stream.avail_out = static_cast<uInt>(room);

@@ -1,0 +1,202 @@
+// Reading a 50,000-row invoice export, as a workbook and as ";" text, against the
+// bare cost of inflating the workbook's two XML entries with zlib.
+//   KORVANEL_BENCH_WRITE=/tmp/invoices  writes invoices.xlsx and invoices.csv there.
+#include "../tests/import/ZipBuilder.h"
+
+#include "import/TableReader.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QFile>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+constexpr int rowCount = 50'000;
+
+struct Timing
+{
+    double seconds = 0;
+    qint64 iterations = 0;
+    double perIteration() const { return iterations ? seconds / double(iterations) : 0; }
+};
+
+Timing workbookTiming, csvTiming, inflateTiming;
+
+struct Export
+{
+    QByteArray sheet;
+    QByteArray shared;
+    QByteArray workbook;
+    QByteArray csv;
+    QByteArray sheetStream;
+    QByteArray sharedStream;
+};
+
+QByteArray escaped(const QString& text)
+{
+    return text.toHtmlEscaped().toUtf8();
+}
+
+// Rows shaped like the accounting service's export: every text a shared string,
+// dates as day serials, amounts as numbers.
+const Export& invoiceExport()
+{
+    static const Export data = [] {
+        const QStringList header{"Date de facture", "Numéro de facture", "Nom du client", "Intitulé", "Montant HT",
+                                 "Montant TTC", "Statut de la facture", "Transaction"};
+        const QStringList statuses{"Payée", "Envoyée", "Impayée", "Encaissée"};
+        QStringList strings;
+        const auto shared = [&strings](const QString& text) { strings.append(text); return strings.size() - 1; };
+        const auto column = [](int c) { return QByteArray(1, char('A' + c)); };
+
+        Export e;
+        QByteArray rows;
+        QByteArray csv = "\xEF\xBB\xBF" + header.join(u';').toUtf8() + "\r\n";
+        rows += "<row r=\"1\">";
+        for (int c = 0; c < header.size(); ++c)
+            rows += "<c r=\"" + column(c) + "1\" t=\"s\"><v>" + QByteArray::number(shared(header[c])) + "</v></c>";
+        rows += "</row>";
+        const QDate first(2019, 1, 1);
+        for (int i = 0; i < rowCount; ++i) {
+            const QByteArray r = QByteArray::number(i + 2);
+            const QDate date = first.addDays(i / 30);
+            const qint64 serial = QDate(1899, 12, 30).daysTo(date);
+            const QString number = QString("F-%1-%2").arg(date.year()).arg(i, 5, 10, QChar('0'));
+            const QString client = QString("Client %1 Productions").arg(i % 40);
+            const QString title = QString("Tournage %1 au %2/%3").arg(1 + i % 20).arg(3 + i % 20).arg(1 + i % 12);
+            const double ht = 250 + (i % 97) * 12.5;
+            const QString status = statuses[i % statuses.size()];
+            const QString transaction = i % 3 ? QString("VIR %1").arg(i) : QString();
+            rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" s=\"1\"><v>" + QByteArray::number(serial) + "</v></c>";
+            const QStringList texts{number, client, title};
+            for (int c = 0; c < texts.size(); ++c)
+                rows += "<c r=\"" + column(c + 1) + r + "\" t=\"s\"><v>" + QByteArray::number(shared(texts[c])) + "</v></c>";
+            rows += "<c r=\"E" + r + "\"><v>" + QByteArray::number(ht) + "</v></c><c r=\"F" + r + "\"><v>"
+                + QByteArray::number(ht * 1.2) + "</v></c>";
+            rows += "<c r=\"G" + r + "\" t=\"s\"><v>" + QByteArray::number(shared(status)) + "</v></c>";
+            if (!transaction.isEmpty())
+                rows += "<c r=\"H" + r + "\" t=\"s\"><v>" + QByteArray::number(shared(transaction)) + "</v></c>";
+            rows += "</row>";
+            csv += QStringList{date.toString("dd/MM/yyyy"), number, client, title,
+                               QString::number(ht).replace('.', ','), QString::number(ht * 1.2).replace('.', ','),
+                               status, transaction}
+                       .join(u';')
+                       .toUtf8()
+                + "\r\n";
+        }
+        e.sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\""
+                  "http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+            + rows + "</sheetData></worksheet>";
+        e.shared = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst xmlns=\""
+                   "http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
+        for (const QString& s : strings)
+            e.shared += "<si><t>" + escaped(s) + "</t></si>";
+        e.shared += "</sst>";
+        e.sheetStream = rawDeflate(e.sheet);
+        e.sharedStream = rawDeflate(e.shared);
+        e.workbook = buildZip({{"[Content_Types].xml", "<Types/>"},
+                               {"xl/worksheets/sheet1.xml", e.sheet, true, {}, e.sheetStream},
+                               {"xl/sharedStrings.xml", e.shared, true, {}, e.sharedStream}});
+        e.csv = csv;
+        return e;
+    }();
+    return data;
+}
+
+template <typename Body>
+void timed(benchmark::State& state, Timing& timing, Body body)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        timing.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++timing.iterations;
+    }
+}
+
+void BM_ReadTableWorkbook(benchmark::State& state)
+{
+    const Export& e = invoiceExport();
+    timed(state, workbookTiming, [&] {
+        const CellTable table = readTable(e.workbook);
+        if (table.size() != rowCount + 1)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(table.size());
+    });
+    state.counters["file_bytes"] = double(e.workbook.size());
+}
+
+void BM_ReadTableCsv(benchmark::State& state)
+{
+    const Export& e = invoiceExport();
+    timed(state, csvTiming, [&] {
+        const CellTable table = readTable(e.csv);
+        if (table.size() != rowCount + 1)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(table.size());
+    });
+    state.counters["file_bytes"] = double(e.csv.size());
+}
+
+QByteArray inflateAll(const QByteArray& stream, qsizetype size)
+{
+    QByteArray out(size, Qt::Uninitialized);
+    z_stream z{};
+    inflateInit2(&z, -MAX_WBITS);
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(stream.constData()));
+    z.avail_in = uInt(stream.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = uInt(out.size());
+    inflate(&z, Z_FINISH);
+    inflateEnd(&z);
+    return out;
+}
+
+void BM_InflateEntries(benchmark::State& state)
+{
+    const Export& e = invoiceExport();
+    timed(state, inflateTiming, [&] {
+        benchmark::DoNotOptimize(inflateAll(e.sheetStream, e.sheet.size()).size());
+        benchmark::DoNotOptimize(inflateAll(e.sharedStream, e.shared.size()).size());
+    });
+}
+
+BENCHMARK(BM_ReadTableWorkbook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadTableCsv)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InflateEntries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void writeFiles(const QString& prefix)
+{
+    for (const auto& [suffix, bytes] : {std::pair{".xlsx", &invoiceExport().workbook}, std::pair{".csv", &invoiceExport().csv}}) {
+        QFile file(prefix + suffix);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(*bytes);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    if (const QByteArray prefix = qgetenv("KORVANEL_BENCH_WRITE"); !prefix.isEmpty())
+        writeFiles(QString::fromLocal8Bit(prefix));
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (inflateTiming.iterations && workbookTiming.iterations && csvTiming.iterations) {
+        const Export& e = invoiceExport();
+        std::printf("rows: %d; workbook %.2f MB (XML %.2f MB), CSV %.2f MB\n", rowCount, double(e.workbook.size()) / 1e6,
+                    double(e.sheet.size() + e.shared.size()) / 1e6, double(e.csv.size()) / 1e6);
+        std::printf("readTable(workbook) / inflate of its entries: %.2f\n",
+                    workbookTiming.perIteration() / inflateTiming.perIteration());
+        std::printf("readTable(CSV) / inflate of the workbook's entries: %.2f\n",
+                    csvTiming.perIteration() / inflateTiming.perIteration());
+    }
+    return 0;
+}
