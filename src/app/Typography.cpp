@@ -8,37 +8,52 @@ namespace {
 
 const char* const fontFolder = "/usr/share/fonts/truetype/quicksand/";
 
-const QString& roundedFamily()
+// The font files name their families "Quicksand Medium" (text) and
+// "Quicksand" (regular and bold).
+struct RoundedFamilies
 {
-    static const QString family = []() {
-        QString found;
+    QString medium;
+    QString regularAndBold;
+};
+
+const RoundedFamilies& roundedFamilies()
+{
+    static const RoundedFamilies families = [] {
+        RoundedFamilies found;
         for (const char* file : {"Quicksand-Medium.ttf", "Quicksand-Bold.ttf", "Quicksand-Regular.ttf"}) {
             const int id = QFontDatabase::addApplicationFont(QString::fromLatin1(fontFolder) + QLatin1String(file));
-            const QStringList families = QFontDatabase::applicationFontFamilies(id);
-            if (found.isEmpty() && !families.isEmpty()) {
-                found = families.first();
+            const QStringList names = QFontDatabase::applicationFontFamilies(id);
+            if (names.isEmpty()) {
+                continue;
             }
+            QString& slot = QByteArray(file) == "Quicksand-Medium.ttf" ? found.medium : found.regularAndBold;
+            slot = names.first();
         }
         return found;
     }();
-    return family;
+    return families;
 }
 
 } // namespace
 
 bool loadRoundedFont()
 {
-    return !roundedFamily().isEmpty();
+    return !roundedFamilies().medium.isEmpty() || !roundedFamilies().regularAndBold.isEmpty();
 }
 
 QFont roundedFont(qreal pixelSize, QFont::Weight weight)
 {
     QFont font = QGuiApplication::font();
-    if (loadRoundedFont()) {
-        font.setFamilies({roundedFamily(), QStringLiteral("sans-serif")});
-    } else {
-        font.setFamilies({QStringLiteral("sans-serif")});
+    const RoundedFamilies& families = roundedFamilies();
+    QStringList order;
+    if (weight < QFont::DemiBold && !families.medium.isEmpty()) {
+        order << families.medium;
     }
+    if (!families.regularAndBold.isEmpty()) {
+        order << families.regularAndBold;
+    }
+    order << QStringLiteral("sans-serif");
+    font.setFamilies(order);
     font.setPixelSize(qMax(1, qRound(pixelSize)));
     font.setWeight(weight);
     return font;

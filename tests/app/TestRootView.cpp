@@ -7,11 +7,16 @@
 #include "app/Section.h"
 #include "app/SettingsWindow.h"
 #include "app/TessaroApp.h"
+#include "app/Typography.h"
 #include "model/Store.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QDialogButtonBox>
+#include <QPushButton>
 #include <QFile>
+#include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
@@ -321,6 +326,20 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Personnalisation"));
         tabs->setCurrentIndex(1);
         QCOMPARE(window->windowTitle(), QStringLiteral("Google Agenda"));
+    }
+
+    void sharedLook()
+    {
+        TessaroApp app(m_folder->path(), *m_branding);
+        // French standard buttons, the rounded font, the dark palette.
+        QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
+        QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Enregistrer"));
+        QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Quicksand Medium"));
+        QCOMPARE(QFontInfo(textStyleFont(TextStyle::title2)).family(), QStringLiteral("Quicksand"));
+        QVERIFY(QFontInfo(textStyleFont(TextStyle::title2)).bold());
+        QVERIFY(QApplication::palette().color(QPalette::Window).lightnessF() < 0.2);
+        QCOMPARE(QApplication::palette().color(QPalette::Highlight).rgb(), KorTheme::blue().rgb());
     }
 
     void aboutDialogNamesTheApplication()
