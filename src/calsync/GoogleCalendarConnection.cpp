@@ -141,12 +141,17 @@ void GoogleCalendarConnection::sync(const QUuid& personID, Store& store, const Q
 
     const Person* found = store.person(personID);
     const QString link = calendarID(personID);
-    const auto calendar = std::find_if(m_calendars.cbegin(), m_calendars.cend(), [&](const CalendarInfo& c) {
-        return !link.isEmpty() && c.identifier == link;
-    });
-    if (!m_authorized || !found || calendar == m_calendars.cend())
+    if (!m_authorized || !found || link.isEmpty())
         return finish(preconditionMessage);
-    const CalendarInfo linked = *calendar;
+    const bool writable = std::any_of(m_calendars.cbegin(), m_calendars.cend(),
+                                      [&](const CalendarInfo& c) { return c.identifier == link; });
+    if (!writable) {
+        // A calendar that is still there but read-only is the user's choice to mend; a
+        // calendar gone from the store is a failed read, told by the fetch below.
+        const QList<CalendarInfo> all = m_eventStore.calendars();
+        if (std::any_of(all.cbegin(), all.cend(), [&](const CalendarInfo& c) { return c.identifier == link; }))
+            return finish(preconditionMessage);
+    }
     if (!start.isValid() || !end.isValid() || end < start || start.daysTo(end) > maxDaySpan)
         return finish(periodMessage);
 
@@ -154,13 +159,13 @@ void GoogleCalendarConnection::sync(const QUuid& personID, Store& store, const Q
     const QDateTime fetchStart = startOfDay(start);
     const QDateTime fetchEnd = startOfDay(end.addDays(1));
     QString error;
-    const auto events = m_eventStore.events(fetchStart, fetchEnd, {linked.identifier}, &error);
+    const auto events = m_eventStore.events(fetchStart, fetchEnd, {link}, &error);
     if (!events)
         return fail(error);
 
     Person copy = *found;
     CalendarSyncBaselines baselines = SyncPreferences::baselines();
-    const QString prefix = uuidString(personID) + u'|' + linked.identifier + u'|';
+    const QString prefix = uuidString(personID) + u'|' + link + u'|';
     QList<QDate> synchronised;
     QList<QDate> conflicts;
     int imported = 0;
@@ -182,7 +187,7 @@ void GoogleCalendarConnection::sync(const QUuid& personID, Store& store, const Q
                 conflicts.append(day);
                 break;
             }
-            if (!writeDay(local, day, remote.ownEvents, copy, linked, &error))
+            if (!writeDay(local, day, remote.ownEvents, copy, link, &error))
                 return fail(error);
             ++sent;
             synchronised.append(day);
@@ -206,7 +211,7 @@ void GoogleCalendarConnection::sync(const QUuid& personID, Store& store, const Q
     if (!storePerson(store, copy))
         return finish(localSaveMessage);
 
-    const auto after = m_eventStore.events(fetchStart, fetchEnd, {linked.identifier}, &error);
+    const auto after = m_eventStore.events(fetchStart, fetchEnd, {link}, &error);
     if (!after)
         return fail(error);
     for (const QDate& day : std::as_const(synchronised)) {
@@ -232,7 +237,7 @@ void GoogleCalendarConnection::sync(const QUuid& personID, Store& store, const Q
 
 bool GoogleCalendarConnection::writeDay(const CalendarSyncValue& value, const QDate& day,
                                         const QList<CalendarEvent>& ownEvents, const Person& person,
-                                        const CalendarInfo& calendar, QString* error)
+                                        const QString& calendarID, QString* error)
 {
     if (!value.status) {
         for (const CalendarEvent& event : ownEvents) {
@@ -242,7 +247,7 @@ bool GoogleCalendarConnection::writeDay(const CalendarSyncValue& value, const QD
         return true;
     }
     CalendarEvent event = ownEvents.isEmpty() ? m_eventStore.newEvent() : ownEvents.first();
-    event.calendarId = calendar.identifier;
+    event.calendarId = calendarID;
     event.title = eventTitle(value, person);
     event.location = value.location.isEmpty() ? std::nullopt : std::optional<QString>(value.location);
     event.allDay = !value.hasHours;

@@ -75,7 +75,7 @@ private:
     void finish(const QString& message);
     void fail(const QString& reason);
     bool writeDay(const CalendarSyncValue& value, const QDate& day, const QList<CalendarEvent>& ownEvents,
-                  const Person& person, const CalendarInfo& calendar, QString* error);
+                  const Person& person, const QString& calendarID, QString* error);
 
     CalendarStore& m_eventStore;
     QList<CalendarInfo> m_calendars;

@@ -117,15 +117,21 @@ private slots:
     void preconditions_data()
     {
         QTest::addColumn<QString>("situation");
-        QTest::newRow("no access") << u"no access"_s;
-        QTest::newRow("unknown collaborator") << u"unknown"_s;
-        QTest::newRow("not linked") << u"unlinked"_s;
-        QTest::newRow("linked calendar gone") << u"gone"_s;
-        QTest::newRow("linked calendar read-only") << u"read-only"_s;
+        QTest::addColumn<QString>("message");
+        QTest::addColumn<int>("fetches");
+        QTest::newRow("no access") << u"no access"_s << preconditionMessage << 0;
+        QTest::newRow("unknown collaborator") << u"unknown"_s << preconditionMessage << 0;
+        QTest::newRow("not linked") << u"unlinked"_s << preconditionMessage << 0;
+        QTest::newRow("linked calendar read-only") << u"read-only"_s << preconditionMessage << 0;
+        // Gone from the store: a failed read, never an empty calendar.
+        QTest::newRow("linked calendar gone")
+            << u"gone"_s << u"La synchronisation n’a pas abouti : L’agenda « google/planning » est introuvable."_s << 1;
     }
     void preconditions()
     {
         QFETCH(QString, situation);
+        QFETCH(QString, message);
+        QFETCH(int, fetches);
         SyncRig rig;
         rig.setDay(first, Availability::available);
         QUuid who = rig.id;
@@ -141,9 +147,9 @@ private slots:
             rig.memory.addCalendar({calId, u"Planning"_s, u"Google"_s, false});
         const auto before = rig.snapshot();
         rig.connection->sync(who, rig.store, first, last, false);
-        QCOMPARE(rig.connection->message(), std::optional(preconditionMessage));
+        QCOMPARE(rig.connection->message(), std::optional(message));
         QVERIFY(!rig.connection->working());
-        QCOMPARE(rig.memory.fetchCount(), 0);
+        QCOMPARE(rig.memory.fetchCount(), fetches);
         compareSnapshots(before, rig.snapshot());
     }
 
