@@ -149,6 +149,12 @@ ClientCard::ClientCard(const Client& client, QWidget* parent) : QWidget(parent),
         m_menu->setOpacity(0.55 + 0.45 * m_progress);
         update();
     });
+    // The rest look is exactly the unhovered one, whatever the last animation step.
+    connect(m_animation, &QVariantAnimation::finished, this, [this] {
+        m_progress = m_hovering ? 1.0 : 0.0;
+        m_menu->setOpacity(0.55 + 0.45 * m_progress);
+        update();
+    });
 }
 
 QMargins ClientCard::outset()
@@ -340,10 +346,12 @@ void ClientCard::paintEvent(QPaintEvent*)
     if (m_progress > 0)
         paintShadow(painter, card);
 
-    const qreal scale = 1 + (hoverScale - 1) * m_progress;
-    painter.translate(card.center());
-    painter.scale(scale, scale);
-    painter.translate(-card.center());
+    if (m_progress > 0) {
+        const qreal scale = 1 + (hoverScale - 1) * m_progress;
+        painter.translate(card.center());
+        painter.scale(scale, scale);
+        painter.translate(-card.center());
+    }
 
     const QRectF box = card.adjusted(0.75, 0.75, -0.75, -0.75);
     painter.setPen(Qt::NoPen);

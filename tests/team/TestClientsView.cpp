@@ -1,0 +1,693 @@
+#include "FakeDialogs.h"
+#include "TeamLook.h"
+
+#include "app/EmptyPanel.h"
+#include "import/ImportableTypes.h"
+#include "model/DayKeys.h"
+#include "model/Store.h"
+#include "team/ClientBanner.h"
+#include "team/ClientCard.h"
+#include "team/ClientEditor.h"
+#include "team/ClientImport.h"
+#include "team/ClientsView.h"
+#include "team/ImagePickerRow.h"
+#include "team/Monogram.h"
+#include "team/SearchCapsule.h"
+#include "text/NameKey.h"
+
+#include <QBuffer>
+#include <QFile>
+#include <QImageWriter>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPainter>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+#include <memory>
+
+namespace {
+
+Client client(const QString& name, const QString& email = QString(), const QString& notes = QString(),
+              const QString& phone = QString())
+{
+    Client c;
+    c.name = name;
+    c.email = email;
+    c.notes = notes;
+    c.phone = phone;
+    return c;
+}
+
+QStringList names(const QList<ClientCard*>& cards)
+{
+    QStringList result;
+    for (const ClientCard* card : cards)
+        result << card->client().name;
+    return result;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
+{
+    const QString path = dir.filePath(name);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+    file.write(bytes);
+    return path;
+}
+
+// A day of Anna's whose provider is the given text.
+Person personWithProviders(const QStringList& providers)
+{
+    Person anna;
+    anna.name = QStringLiteral("Anna");
+    anna.role = QStringLiteral("Régie");
+    QMap<QString, DayDetails> details;
+    QDate day(2024, 3, 4);
+    for (const QString& provider : providers) {
+        DayDetails d = defaultDayDetails(day);
+        d.provider = provider;
+        details.insert(dateKey(day), d);
+        day = day.addDays(1);
+    }
+    anna.details = details;
+    return anna;
+}
+
+QStringList providers(const Store& store)
+{
+    QStringList result;
+    for (const DayDetails& d : *store.people()[0].details)
+        result << d.provider;
+    return result;
+}
+
+} // namespace
+
+class TestClientsView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void search_data();
+    void search();
+    void subtitleCountsEveryClient();
+    void clearButton();
+    void deletion();
+
+    void cardLines();
+    void cardClickEditsButNotOverTheMenu();
+    void cardHoverLook();
+
+    void monogram_data();
+    void monogram();
+    void bannerContent();
+
+    void editorEnableRuleAndTrim();
+    void renameFollowsExactProvidersOnly_data();
+    void renameFollowsExactProvidersOnly();
+    void rateField_data();
+    void rateField();
+    void nonFiniteRatesRefused();
+    void logoChosenThenCancelled();
+
+    void summaryTexts();
+    void importChoices_data();
+    void importChoices();
+    void importPrefixRename();
+    void importMessages();
+    void importCancelledDialog();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<Store> m_store;
+    std::unique_ptr<FakeDialogs> m_dialogs;
+};
+
+void TestClientsView::initTestCase()
+{
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+    qputenv("TZ", "Europe/Paris");
+    tzset();
+    applyTeamLook();
+}
+
+void TestClientsView::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_store = std::make_unique<Store>(m_dir->path());
+    m_dialogs = std::make_unique<FakeDialogs>();
+}
+
+void TestClientsView::cleanup()
+{
+    m_dialogs.reset();
+    m_store.reset();
+    m_dir.reset();
+}
+
+void TestClientsView::search_data()
+{
+    QTest::addColumn<QString>("query");
+    QTest::addColumn<QStringList>("shown");
+    const QString alpha = QStringLiteral("Alpha"), beta = QStringLiteral("beta"), eclair = QStringLiteral("éclair"),
+                  fox = QStringLiteral("fox");
+    QTest::newRow("empty: all, by name for the locale") << QString() << QStringList{alpha, beta, eclair, fox};
+    QTest::newRow("a single space matches all") << QStringLiteral(" ") << QStringList{alpha, beta, eclair, fox};
+    QTest::newRow("upper case finds lower case") << QStringLiteral("BETA") << QStringList{beta};
+    QTest::newRow("accented upper case") << QStringLiteral("ÉCLAIR") << QStringList{eclair};
+    QTest::newRow("accents count") << QStringLiteral("eclair") << QStringList{};
+    QTest::newRow("part of an e-mail") << QStringLiteral("studio.c") << QStringList{fox};
+    QTest::newRow("notes") << QStringLiteral("lyon") << QStringList{alpha};
+    QTest::newRow("phone not searched") << QStringLiteral("0612") << QStringList{};
+    QTest::newRow("across name and e-mail") << QStringLiteral("fox fox@") << QStringList{fox};
+}
+
+void TestClientsView::search()
+{
+    QFETCH(QString, query);
+    QFETCH(QStringList, shown);
+    m_store->setClients({client(QStringLiteral("beta"), QString(), QString(), QStringLiteral("0612345678")),
+                         client(QStringLiteral("fox"), QStringLiteral("fox@studio.com")),
+                         client(QStringLiteral("Alpha"), QStringLiteral("contact@alpha.fr"),
+                                QStringLiteral("SIREN/SIRET 123 · Lyon")),
+                         client(QStringLiteral("éclair"), QString(), QStringLiteral("Paris"))});
+    ClientsView view(*m_store);
+    typeText(view.searchBar()->field(), query);
+    QCOMPARE(names(view.cards()), shown);
+    QVERIFY(view.emptyPanel()->isHidden());
+}
+
+void TestClientsView::subtitleCountsEveryClient()
+{
+    ClientsView view(*m_store);
+    const QString rest = QStringLiteral(" prestataires et sociétés pour lesquels vous travaillez.");
+    QCOMPARE(view.subtitleLabel()->text(), QStringLiteral("0") + rest);
+    QVERIFY(!view.emptyPanel()->isHidden());
+    QCOMPARE(view.emptyPanel()->title(), QStringLiteral("Aucun client pour le moment"));
+
+    m_store->setClients({client(QStringLiteral("Acme"))});
+    QCOMPARE(view.subtitleLabel()->text(), QStringLiteral("1") + rest);
+    QVERIFY(view.emptyPanel()->isHidden());
+
+    QList<Client> five;
+    for (const char* name : {"Acme", "Bravo", "Charlie", "Delta", "Echo"})
+        five << client(QString::fromLatin1(name));
+    m_store->setClients(five);
+    typeText(view.searchBar()->field(), QStringLiteral("elt"));
+    QCOMPARE(view.subtitleLabel()->text(), QStringLiteral("5") + rest);
+    QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Delta")});
+}
+
+void TestClientsView::clearButton()
+{
+    m_store->setClients({client(QStringLiteral("Acme")), client(QStringLiteral("Bravo"))});
+    ClientsView view(*m_store);
+    SearchCapsule* bar = view.searchBar();
+    QVERIFY(bar->clearButton()->isHidden());
+    typeText(bar->field(), QStringLiteral("b"));
+    QVERIFY(!bar->clearButton()->isHidden());
+    QCOMPARE(view.cards().size(), 1);
+    bar->clearButton()->click();
+    QCOMPARE(view.query(), QString());
+    QCOMPARE(bar->field()->text(), QString());
+    QVERIFY(bar->clearButton()->isHidden());
+    QCOMPARE(view.cards().size(), 2);
+}
+
+void TestClientsView::deletion()
+{
+    m_store->setClients({client(QStringLiteral("Acme")), client(QStringLiteral("Bravo"))});
+    m_store->setPeople({personWithProviders({QStringLiteral("Acme")})});
+    QVERIFY(m_store->save());
+    const QByteArray before = fileBytes(m_store->url());
+    ClientsView view(*m_store);
+    const auto deleteFirst = [&view] {
+        for (QAction* action : view.cards()[0]->menuButton()->menu()->actions()) {
+            if (action->text() == QStringLiteral("Supprimer"))
+                action->trigger();
+        }
+        QCoreApplication::processEvents();
+    };
+
+    m_dialogs->answers.enqueue(0);
+    deleteFirst();
+    QCOMPARE(m_dialogs->asked.last().title, QStringLiteral("Supprimer ce client ?"));
+    QCOMPARE(m_dialogs->asked.last().text, QStringLiteral("Les dates déjà renseignées gardent le nom du client."));
+    QCOMPARE(m_dialogs->asked.last().buttons, (QStringList{QStringLiteral("Annuler"), QStringLiteral("Supprimer")}));
+    QCOMPARE(m_store->clients().size(), 2);
+    QCOMPARE(fileBytes(m_store->url()), before);
+
+    m_dialogs->answers.enqueue(1);
+    deleteFirst();
+    QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Bravo")});
+    const Store reloaded(m_dir->path());
+    QCOMPARE(reloaded.clients().size(), 1);
+    QCOMPARE(providers(reloaded), QStringList{QStringLiteral("Acme")});
+}
+
+void TestClientsView::cardLines()
+{
+    Client spaces = client(QStringLiteral("Acme"), QStringLiteral("  "));
+    spaces.dailyRate = 0;
+    const ClientCard zero(spaces);
+    QVERIFY(zero.showsEmail());
+    QVERIFY(!zero.showsPhone());
+    QCOMPARE(zero.rateText(), QStringLiteral("0,00\u00A0€ HT / jour"));
+    QCOMPARE(ClientCard::rateText(650.5), QStringLiteral("650,50\u00A0€ HT / jour"));
+    QCOMPARE(ClientCard::rateText(1250), QStringLiteral("1\u202F250,00\u00A0€ HT / jour"));
+
+    // The information block keeps at least 58 points: a bare card is as tall as
+    // one with an e-mail line.
+    const ClientCard bare(client(QStringLiteral("Acme")));
+    const ClientCard withEmail(client(QStringLiteral("Acme"), QStringLiteral("a@acme.fr")));
+    QCOMPARE(bare.heightForWidth(300), withEmail.heightForWidth(300));
+    QVERIFY(bare.rateText().isEmpty());
+    // A long name takes two lines at most.
+    const auto full = [](const QString& name) {
+        Client c = client(name, QStringLiteral("a@acme.fr"), QString(), QStringLiteral("01 02"));
+        c.dailyRate = 500;
+        return c;
+    };
+    const ClientCard shortName(full(QStringLiteral("Acme")));
+    const ClientCard longName(full(QString(20, QLatin1Char('W')) + QStringLiteral(" ") + QString(20, QLatin1Char('W'))));
+    const ClientCard longerName(full(QString(20, QLatin1Char('W')) + QStringLiteral(" ") + QString(400, QLatin1Char('W'))));
+    QVERIFY(longName.heightForWidth(300) > shortName.heightForWidth(300));
+    QCOMPARE(longerName.heightForWidth(300), longName.heightForWidth(300));
+}
+
+void TestClientsView::cardClickEditsButNotOverTheMenu()
+{
+    m_store->setClients({client(QStringLiteral("Acme"))});
+    ClientsView view(*m_store);
+    view.resize(1000, 700);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    ClientCard* card = view.cards()[0];
+    // The menu circle lies over the banner's top-right corner and takes its own clicks.
+    const QPoint menuCentre = card->menuButton()->geometry().center();
+    QCOMPARE(card->childAt(menuCentre), card->menuButton());
+    const QRectF cardRect = card->cardRect();
+    QVERIFY(cardRect.contains(menuCentre));
+    QCOMPARE(cardRect.right() - 12 - card->menuButton()->geometry().right() - 1, 8.0);
+
+    // Outside the card's rounded shape (in the shadow room) nothing happens.
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(2, 2));
+    QVERIFY(!view.editor());
+    // Empty padding at the bottom of the card counts.
+    QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(int(cardRect.center().x()), int(cardRect.bottom()) - 4));
+    QVERIFY(view.editor());
+    QCOMPARE(view.editor()->workingCopy().id, m_store->clients()[0].id);
+    view.editor()->reject();
+    QTRY_VERIFY(!view.editor());
+}
+
+void TestClientsView::cardHoverLook()
+{
+    ClientCard card(client(QStringLiteral("Acme")));
+    card.resize(card.sizeHint());
+    card.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&card));
+    const auto grab = [&card] {
+        QImage image(card.size(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        card.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        return image;
+    };
+    // The outline on the card's left edge, the shadow room below it, the menu circle.
+    const QRectF cardRect = card.cardRect();
+    const QPoint outline(int(cardRect.left()), int(cardRect.center().y()));
+    const QPoint belowCard(card.width() / 2, int(cardRect.bottom()) + 8);
+    const QPoint menu = card.menuButton()->geometry().topLeft() + QPoint(13, 3);
+    const QImage rest = grab();
+    QCOMPARE(qAlpha(rest.pixel(belowCard)), 0);
+
+    QTest::mouseMove(&card, cardRect.center().toPoint());
+    QTRY_VERIFY(card.isHovering());
+    QTest::qWait(250);
+    const QImage hovered = grab();
+    QVERIFY(qAlpha(hovered.pixel(belowCard)) > 0);
+    // The enlarged card's outline lies a little further out: look around the edge.
+    const auto bluest = [&outline](const QImage& image) {
+        QColor found = image.pixelColor(outline);
+        for (int dx = -4; dx <= 3; ++dx) {
+            const QColor colour = image.pixelColor(outline + QPoint(dx, 0));
+            if (colour.blue() - colour.red() > found.blue() - found.red())
+                found = colour;
+        }
+        return found;
+    };
+    const QColor restOutline = bluest(rest);
+    const QColor hoverOutline = bluest(hovered);
+    QVERIFY(restOutline.blue() - restOutline.red() < 10);
+    QVERIFY(hoverOutline.blue() - hoverOutline.red() > 40);
+    // The menu circle (black at half opacity) is drawn more opaque: darker.
+    QVERIFY(qGray(hovered.pixel(menu)) + 5 < qGray(rest.pixel(menu)));
+
+    // Leaving the card (here: the shadow room outside it) ends the hover look.
+    QTest::mouseMove(&card, QPoint(2, 2));
+    QTRY_VERIFY(!card.isHovering());
+    QTest::qWait(250);
+    const QImage after = grab();
+    QCOMPARE(after.pixel(outline), rest.pixel(outline));
+    QCOMPARE(after.pixel(belowCard), rest.pixel(belowCard));
+    QCOMPARE(after.pixel(menu), rest.pixel(menu));
+}
+
+void TestClientsView::monogram_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("initials");
+    QTest::newRow("one word") << QStringLiteral("Acme") << QStringLiteral("AC");
+    QTest::newRow("second word a digit") << QStringLiteral("Studio 5") << QStringLiteral("S5");
+    QTest::newRow("hyphen separates") << QStringLiteral("jean-pierre") << QStringLiteral("JP");
+    QTest::newRow("accent kept upper-cased") << QStringLiteral("éclair") << QStringLiteral("ÉC");
+    QTest::newRow("punctuation first") << QStringLiteral("  (a)") << QStringLiteral("A");
+    QTest::newRow("no letters") << QStringLiteral("--") << QString();
+    QTest::newRow("empty") << QString() << QString();
+}
+
+void TestClientsView::monogram()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, initials);
+    QCOMPARE(monogramInitials(name), initials);
+    QCOMPARE(monogramHue(7, QStringLiteral("abc")), 331);
+    QCOMPARE(monogramHue(7, QString()), 7);
+    QCOMPARE(monogramHue(7, nameKey(QStringLiteral("--"))), 7);
+    QCOMPARE(monogramHue(7, nameKey(QStringLiteral("L'Éclair Prod"))),
+             monogramHue(7, nameKey(QStringLiteral("leclair-prod"))));
+}
+
+void TestClientsView::bannerContent()
+{
+    Client withLogo = client(QStringLiteral("Acme"));
+    withLogo.logo = QByteArray("not an image");
+    QCOMPARE(ClientBanner::contentFor(withLogo), ClientBanner::Content::storedLogo);
+    QCOMPARE(ClientBanner::contentFor(client(QStringLiteral("Acme"))), ClientBanner::Content::monogram);
+    QCOMPARE(ClientBanner::bannerBox(QRectF(0, 0, 130, 100)), QRectF(0, 24, 130, 52));
+    QCOMPARE(ClientBanner::bannerBox(QRectF(0, 0, 300, 40)), QRectF(100, 0, 100, 40));
+    // Two spellings of one name share the monogram's colours.
+    const auto render = [](const QString& name) {
+        QImage image(130, 52, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        ClientBanner::paint(painter, QRectF(0, 0, 130, 52), client(name));
+        return image.pixel(4, 26);
+    };
+    QCOMPARE(render(QStringLiteral("Éclair")), render(QStringLiteral("eclair!")));
+    QVERIFY(render(QStringLiteral("Éclair")) != render(QStringLiteral("Acme")));
+}
+
+void TestClientsView::editorEnableRuleAndTrim()
+{
+    ClientsView view(*m_store);
+    QTest::mouseClick(view.newClientButton(), Qt::LeftButton);
+    ClientEditor* editor = view.editor();
+    QVERIFY(editor);
+    QVERIFY(!editor->saveButton()->isEnabled());
+    typeText(editor->nameField(), QStringLiteral("  \t "));
+    QVERIFY(!editor->saveButton()->isEnabled());
+    typeText(editor->nameField(), QStringLiteral("Acme Prod "));
+    QVERIFY(editor->saveButton()->isEnabled());
+    typeText(editor->emailField(), QStringLiteral(" contact@acme.fr "));
+    QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
+    QTRY_VERIFY(!view.editor());
+    QCOMPARE(m_store->clients().size(), 1);
+    QCOMPARE(m_store->clients()[0].name, QStringLiteral("Acme Prod"));
+    QCOMPARE(m_store->clients()[0].email, QStringLiteral(" contact@acme.fr "));
+    QVERIFY(!m_store->clients()[0].dailyRate);
+    QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Acme Prod")});
+
+    // The provider field's callback gets the saved client, trimmed name included.
+    std::optional<Client> handedBack;
+    ClientEditor fromProviderField(*m_store, ClientsView::newClientDraft(),
+                                   [&handedBack](const Client& saved) { handedBack = saved; });
+    typeText(fromProviderField.nameField(), QStringLiteral(" Bravo "));
+    fromProviderField.saveButton()->click();
+    QVERIFY(handedBack);
+    QCOMPARE(handedBack->name, QStringLiteral("Bravo"));
+    QCOMPARE(m_store->clients().size(), 2);
+}
+
+void TestClientsView::renameFollowsExactProvidersOnly_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QStringList>("after");
+    const QStringList before{QStringLiteral("Acme"), QStringLiteral("acme"), QStringLiteral("Acme "),
+                             QStringLiteral("Bravo")};
+    QTest::newRow("renamed") << QStringLiteral("  Acme Prod ")
+                             << QStringList{QStringLiteral("Acme Prod"), QStringLiteral("acme"),
+                                            QStringLiteral("Acme "), QStringLiteral("Bravo")};
+    QTest::newRow("spaces around the same name") << QStringLiteral(" Acme ") << before;
+}
+
+void TestClientsView::renameFollowsExactProvidersOnly()
+{
+    QFETCH(QString, typed);
+    QFETCH(QStringList, after);
+    Client acme = client(QStringLiteral("Acme"));
+    acme.tiimeName = QStringLiteral("ACME SAS");
+    m_store->setClients({acme});
+    m_store->setPeople({personWithProviders({QStringLiteral("Acme"), QStringLiteral("acme"),
+                                             QStringLiteral("Acme "), QStringLiteral("Bravo")})});
+    ClientsView view(*m_store);
+    view.openEditor(m_store->clients()[0]);
+    view.editor()->nameField()->selectAll();
+    typeText(view.editor()->nameField(), typed);
+    QTest::mouseClick(view.editor()->saveButton(), Qt::LeftButton);
+    QCOMPARE(m_store->clients()[0].name, typed.trimmed());
+    QCOMPARE(m_store->clients()[0].tiimeName, std::optional<QString>(QStringLiteral("ACME SAS")));
+    QCOMPARE(providers(*m_store), after);
+    QCOMPARE(providers(Store(m_dir->path())), after);
+}
+
+void TestClientsView::rateField_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<std::optional<double>>("saved");
+    QTest::newRow("whole") << QStringLiteral("650") << std::optional<double>(650);
+    QTest::newRow("decimal comma") << QStringLiteral("650,5") << std::optional<double>(650.5);
+    QTest::newRow("typed thousands space") << QStringLiteral("1 250,75") << std::optional<double>(1250.75);
+    QTest::newRow("cleared") << QString() << std::optional<double>();
+    QTest::newRow("letters cannot be typed") << QStringLiteral("1e999") << std::optional<double>(1999);
+    QTest::newRow("a lone comma keeps the rate") << QStringLiteral(",") << std::optional<double>(400);
+}
+
+void TestClientsView::rateField()
+{
+    QFETCH(QString, typed);
+    QFETCH(std::optional<double>, saved);
+    Client acme = client(QStringLiteral("Acme"));
+    acme.dailyRate = 400;
+    m_store->setClients({acme});
+    ClientEditor editor(*m_store, acme);
+    QCOMPARE(editor.rateField()->text(), QStringLiteral("400"));
+    editor.rateField()->clear();
+    typeText(editor.rateField(), typed);
+    // Saved without pressing Return in the field first.
+    editor.saveButton()->click();
+    QCOMPARE(m_store->clients()[0].dailyRate, saved);
+    const QByteArray json = fileBytes(m_store->url());
+    QCOMPARE(json.contains("dailyRate"), saved.has_value());
+    QCOMPARE(Store(m_dir->path()).clients()[0].dailyRate, saved);
+}
+
+void TestClientsView::nonFiniteRatesRefused()
+{
+    const std::optional<double> previous = 300;
+    for (const QString& text : {QStringLiteral("inf"), QStringLiteral("1e999"), QStringLiteral("nan"),
+                                QStringLiteral("-"), QStringLiteral("12,5,3")})
+        QCOMPARE(ClientEditor::parseRate(text, previous), previous);
+    QCOMPARE(ClientEditor::parseRate(QStringLiteral("1\u202F250,5"), previous), std::optional<double>(1250.5));
+    QCOMPARE(ClientEditor::parseRate(QStringLiteral("  "), previous), std::optional<double>());
+    QCOMPARE(ClientEditor::rateFieldText(1250.5), QStringLiteral("1\u202F250,5"));
+}
+
+void TestClientsView::logoChosenThenCancelled()
+{
+    QImage logo(60, 40, QImage::Format_RGB32);
+    logo.fill(Qt::white);
+    for (int x = 20; x < 40; ++x)
+        for (int y = 10; y < 30; ++y)
+            logo.setPixelColor(x, y, QColor(200, 20, 20));
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, "png").write(logo);
+    const QString path = writeFile(*m_dir, QStringLiteral("logo.png"), png);
+
+    m_store->setClients({client(QStringLiteral("Acme"))});
+    ClientsView view(*m_store);
+    view.openEditor(m_store->clients()[0]);
+    ClientEditor* editor = view.editor();
+    QCOMPARE(ClientBanner::contentFor(editor->banner()->client()), ClientBanner::Content::monogram);
+    m_dialogs->files.enqueue(path);
+    QTest::mouseClick(editor->logoRow()->chooseButton(), Qt::LeftButton);
+    QVERIFY(editor->workingCopy().logo);
+    // The banner follows at once, with the cleaned logo: cropped to the red square.
+    QCOMPARE(ClientBanner::contentFor(editor->banner()->client()), ClientBanner::Content::storedLogo);
+    QCOMPARE(QImage::fromData(*editor->workingCopy().logo).size(), QSize(28, 28));
+    QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
+    QTRY_VERIFY(!view.editor());
+    QVERIFY(!m_store->clients()[0].logo);
+}
+
+void TestClientsView::summaryTexts()
+{
+    QCOMPARE(mergeSummary(std::nullopt),
+             QStringLiteral("0 nouveaux clients seront ajoutés. 0 clients existants seront mis à jour (nom comme dans "
+                            "Tiime, e-mail, téléphone), dont 0 renommés : les dates qui les utilisent suivent le "
+                            "nouveau nom. 0 restent inchangés. Aucun client n’est supprimé. « Renommer et compléter "
+                            "seulement » n’ajoute aucun nouveau client."));
+    ClientMerge merge;
+    merge.added = 1234;
+    merge.updated = 1;
+    merge.unchanged = 7;
+    merge.renames = {{QStringLiteral("a"), QStringLiteral("b")}, {QStringLiteral("c"), QStringLiteral("d")}};
+    QVERIFY(mergeSummary(merge).startsWith(QStringLiteral("1234 nouveaux clients seront ajoutés. 1 clients existants")));
+    QVERIFY(mergeSummary(merge).contains(QStringLiteral("dont 2 renommés : ")));
+    QVERIFY(mergeSummary(merge).contains(QStringLiteral("nouveau nom. 7 restent inchangés.")));
+}
+
+void TestClientsView::importChoices_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("clients");
+    QTest::addColumn<QString>("provider");
+    QTest::newRow("Tout importer") << 0
+                                   << QStringList{QStringLiteral("Bravo"), QStringLiteral("Nouveau Client"),
+                                                  QStringLiteral("studio lumiere")}
+                                   << QStringLiteral("studio lumiere");
+    QTest::newRow("Renommer et compléter seulement")
+        << 1 << QStringList{QStringLiteral("Bravo"), QStringLiteral("studio lumiere")} << QStringLiteral("studio lumiere");
+    QTest::newRow("Annuler") << 2 << QStringList{QStringLiteral("Bravo"), QStringLiteral("Studio Lumière")}
+                             << QStringLiteral("Studio Lumière");
+}
+
+void TestClientsView::importChoices()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, clients);
+    QFETCH(QString, provider);
+    Client lumiere = client(QStringLiteral("Studio Lumière"));
+    lumiere.dailyRate = 500;
+    lumiere.tiimeName = QStringLiteral("LUMIERE");
+    m_store->setClients({lumiere, client(QStringLiteral("Bravo"), QStringLiteral("b@bravo.fr"))});
+    m_store->setPeople({personWithProviders({QStringLiteral("Studio Lumière")})});
+    QVERIFY(m_store->save());
+    const QByteArray before = fileBytes(m_store->url());
+    const QString path = writeFile(*m_dir, QStringLiteral("clients.csv"),
+                                   "Raison sociale;E-mail;T\xc3\xa9l\xc3\xa9phone\n"
+                                   "studio lumiere;contact@lumiere.fr;01 02\n"
+                                   "Nouveau Client;;\n"
+                                   "Bravo;autre@bravo.fr;\n");
+
+    ClientsView view(*m_store);
+    m_dialogs->files.enqueue(path);
+    m_dialogs->answers.enqueue(answer);
+    QTest::mouseClick(view.importButton(), Qt::LeftButton);
+
+    QCOMPARE(m_dialogs->fileFilters.size(), 1);
+    QCOMPARE(m_dialogs->fileFilters[0], importableTypes() + QStringList{QStringLiteral("Texte brut (*.txt)")});
+    QCOMPARE(m_dialogs->asked.size(), 1);
+    QCOMPARE(m_dialogs->asked[0].title, QStringLiteral("Importer ces clients ?"));
+    QVERIFY(m_dialogs->asked[0].text.startsWith(
+        QStringLiteral("1 nouveaux clients seront ajoutés. 1 clients existants seront mis à jour")));
+    QVERIFY(m_dialogs->asked[0].text.contains(QStringLiteral("dont 1 renommés")));
+    QVERIFY(m_dialogs->asked[0].text.contains(QStringLiteral(" 1 restent inchangés.")));
+    QCOMPARE(m_dialogs->asked[0].buttons,
+             (QStringList{QStringLiteral("Tout importer"), QStringLiteral("Renommer et compléter seulement"),
+                          QStringLiteral("Annuler")}));
+    QVERIFY(!view.pendingMerge());
+    QCOMPARE(view.pendingIncoming().size(), 3);
+
+    QCOMPARE(names(view.cards()), clients);
+    QCOMPARE(providers(*m_store), QStringList{provider});
+    if (answer == 2) {
+        QCOMPARE(fileBytes(m_store->url()), before);
+        return;
+    }
+    const Store reloaded(m_dir->path());
+    QCOMPARE(reloaded.clients().size(), clients.size());
+    const Client& renamed = reloaded.clients()[0];
+    QCOMPARE(renamed.id, lumiere.id);
+    QCOMPARE(renamed.name, QStringLiteral("studio lumiere"));
+    QCOMPARE(renamed.email, QStringLiteral("contact@lumiere.fr"));
+    QCOMPARE(renamed.phone, QStringLiteral("01 02"));
+    QCOMPARE(renamed.dailyRate, std::optional<double>(500));
+    QVERIFY(!renamed.tiimeName);
+    QCOMPARE(reloaded.clients()[1].email, QStringLiteral("b@bravo.fr"));
+    QCOMPARE(providers(reloaded), QStringList{provider});
+}
+
+void TestClientsView::importPrefixRename()
+{
+    const QString path = writeFile(*m_dir, QStringLiteral("clients.csv"), "Nom\nAcme\nAcme Production\n");
+    ClientsView view(*m_store);
+    m_dialogs->files.enqueue(path);
+    m_dialogs->answers.enqueue(0);
+    QTest::mouseClick(view.importButton(), Qt::LeftButton);
+    QCOMPARE(m_dialogs->asked[0].text,
+             QStringLiteral("1 nouveaux clients seront ajoutés. 1 clients existants seront mis à jour (nom comme dans "
+                            "Tiime, e-mail, téléphone), dont 1 renommés : les dates qui les utilisent suivent le "
+                            "nouveau nom. 0 restent inchangés. Aucun client n’est supprimé. « Renommer et compléter "
+                            "seulement » n’ajoute aucun nouveau client."));
+    QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Acme Production")});
+}
+
+void TestClientsView::importMessages()
+{
+    ClientsView view(*m_store);
+    // A first good file leaves its incoming clients behind.
+    m_dialogs->files.enqueue(writeFile(*m_dir, QStringLiteral("one.csv"), "Nom\nAcme\n"));
+    m_dialogs->answers.enqueue(2);
+    QTest::mouseClick(view.importButton(), Qt::LeftButton);
+    QCOMPARE(view.pendingIncoming().size(), 1);
+
+    m_dialogs->files.enqueue(writeFile(*m_dir, QStringLiteral("blank.csv"), "Nom;Ville\n  ;Lyon\n;Paris\n"));
+    m_dialogs->files.enqueue(m_dir->path());
+    m_dialogs->files.enqueue(m_dir->filePath(QStringLiteral("absent.csv")));
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(view.importButton(), Qt::LeftButton);
+
+    QCOMPARE(m_dialogs->asked.size(), 4);
+    for (int i = 1; i < 4; ++i) {
+        QCOMPARE(m_dialogs->asked[i].title, QStringLiteral("Import des clients"));
+        QCOMPARE(m_dialogs->asked[i].buttons, QStringList{QStringLiteral("OK")});
+    }
+    QCOMPARE(m_dialogs->asked[1].text, QStringLiteral("Aucun client trouvé dans ce fichier. Vérifiez qu’il contient "
+                                                      "une colonne « Nom » ou « Raison sociale »."));
+    QVERIFY(m_dialogs->asked[2].text.startsWith(QStringLiteral("Impossible de lire le fichier : ")));
+    QVERIFY(m_dialogs->asked[3].text.startsWith(QStringLiteral("Impossible de lire le fichier : ")));
+    QVERIFY(!view.importMessage());
+    QCOMPARE(view.pendingIncoming().size(), 1);
+    QVERIFY(m_store->clients().isEmpty());
+    QVERIFY(!QFile::exists(m_store->url()));
+}
+
+void TestClientsView::importCancelledDialog()
+{
+    ClientsView view(*m_store);
+    QTest::mouseClick(view.importButton(), Qt::LeftButton);
+    QCOMPARE(m_dialogs->fileFilters.size(), 1);
+    QVERIFY(m_dialogs->asked.isEmpty());
+    QVERIFY(!view.pendingMerge());
+    QVERIFY(view.pendingIncoming().isEmpty());
+}
+
+QTEST_MAIN(TestClientsView)
+#include "TestClientsView.moc"
