@@ -14,6 +14,7 @@ private slots:
     void decoding_data();
     void decoding();
     void zipSignatureIsNotText();
+    void oversizedFileIsNotRead();
     void findColumn_data();
     void findColumn();
     void cellTextBeyondRow();
@@ -92,6 +93,13 @@ void TestTableReader::zipSignatureIsNotText()
     QCOMPARE(readTable(QByteArray("PK\x03\x04nom;ville\nA;B", 19)), Rows{});
     QCOMPARE(readTable(QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0')), Rows{});
     QCOMPARE(readTable(QByteArray()), Rows{});
+}
+
+void TestTableReader::oversizedFileIsNotRead()
+{
+    QByteArray bytes(spreadsheetByteCap + 1, ';');
+    bytes.prepend("a;b\n");
+    QCOMPARE(readTable(bytes), Rows{});
 }
 
 void TestTableReader::findColumn_data()
