@@ -86,6 +86,7 @@ std::optional<Archive> Archive::fromJson(const QByteArray& document, QString* er
         return std::nullopt;
     }
     const QJsonObject root = parsed.object();
+    const InstantCacheScope sharedInstants;
     Archive archive;
     const auto people = json::required(root, "people"_L1, error);
     if (!people)

@@ -1,5 +1,7 @@
 #include "model/JsonReading.h"
 
+#include <QHash>
+
 #include <cmath>
 
 namespace {
@@ -25,7 +27,26 @@ bool isHex(QChar c)
     return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
+thread_local QHash<qint64, QDateTime>* instantCache = nullptr;
+
 } // namespace
+
+InstantCacheScope::InstantCacheScope()
+{
+    // A nested scope shares the outer one's cache.
+    if (!instantCache) {
+        instantCache = new QHash<qint64, QDateTime>();
+        m_owner = true;
+    }
+}
+
+InstantCacheScope::~InstantCacheScope()
+{
+    if (m_owner) {
+        delete instantCache;
+        instantCache = nullptr;
+    }
+}
 
 double secondsSinceReferenceDate(const QDateTime& instant)
 {
@@ -34,8 +55,13 @@ double secondsSinceReferenceDate(const QDateTime& instant)
 
 QDateTime dateFromReferenceSeconds(double seconds)
 {
-    const auto msecs = qint64(std::llround(seconds * 1000.0));
-    return QDateTime::fromMSecsSinceEpoch(msecs + referenceDateMSecs);
+    const qint64 msecs = qint64(std::llround(seconds * 1000.0)) + referenceDateMSecs;
+    if (!instantCache)
+        return QDateTime::fromMSecsSinceEpoch(msecs);
+    auto it = instantCache->constFind(msecs);
+    if (it == instantCache->constEnd())
+        it = instantCache->insert(msecs, QDateTime::fromMSecsSinceEpoch(msecs));
+    return *it;
 }
 
 namespace json {

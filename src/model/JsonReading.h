@@ -13,6 +13,20 @@
 double secondsSinceReferenceDate(const QDateTime& instant);
 QDateTime dateFromReferenceSeconds(double seconds);
 
+// While one exists on this thread, equal instants read share one conversion to
+// local time (a planning repeats the same working hours on many days).
+class InstantCacheScope
+{
+public:
+    InstantCacheScope();
+    ~InstantCacheScope();
+    InstantCacheScope(const InstantCacheScope&) = delete;
+    InstantCacheScope& operator=(const InstantCacheScope&) = delete;
+
+private:
+    bool m_owner = false;
+};
+
 // Readers of one JSON value into a field. Each returns nothing on failure and
 // then sets *error (when given) to a description naming the member.
 namespace json {

@@ -3,6 +3,7 @@
 #include "model/JsonReading.h"
 
 #include <charconv>
+#include <cstring>
 #include <cmath>
 
 namespace {
@@ -11,18 +12,51 @@ constexpr char hexDigits[] = "0123456789ABCDEF";
 constexpr char base64Alphabet[] =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
+// Two output characters for each 12 bits of input.
+struct Base64Pairs
+{
+    char pairs[4096][2];
+    constexpr Base64Pairs() : pairs()
+    {
+        for (int i = 0; i < 4096; ++i) {
+            pairs[i][0] = base64Alphabet[i >> 6];
+            pairs[i][1] = base64Alphabet[i & 63];
+        }
+    }
+};
+constexpr Base64Pairs base64Pairs;
+
 } // namespace
 
 JsonWriter::JsonWriter(qsizetype reserve)
 {
-    if (reserve > 0)
-        m_out.reserve(reserve);
+    m_out.resize(std::max<qsizetype>(reserve, 256));
+}
+
+char* JsonWriter::room(qsizetype n)
+{
+    if (m_size + n > m_out.size())
+        m_out.resize(std::max(m_out.size() * 2, m_size + n));
+    return m_out.data() + m_size;
+}
+
+void JsonWriter::raw(const char* text, qsizetype n)
+{
+    char* p = room(n);
+    std::memcpy(p, text, size_t(n));
+    m_size += n;
+}
+
+void JsonWriter::raw(char c)
+{
+    *room(1) = c;
+    ++m_size;
 }
 
 void JsonWriter::separate()
 {
     if (m_needComma)
-        m_out.append(',');
+        raw(',');
     m_needComma = true;
 }
 
@@ -35,42 +69,42 @@ void JsonWriter::fail(const QString& description)
 void JsonWriter::beginObject()
 {
     separate();
-    m_out.append('{');
+    raw('{');
     m_needComma = false;
 }
 
 void JsonWriter::endObject()
 {
-    m_out.append('}');
+    raw('}');
     m_needComma = true;
 }
 
 void JsonWriter::beginArray()
 {
     separate();
-    m_out.append('[');
+    raw('[');
     m_needComma = false;
 }
 
 void JsonWriter::endArray()
 {
-    m_out.append(']');
+    raw(']');
     m_needComma = true;
 }
 
 void JsonWriter::key(QLatin1StringView name)
 {
     separate();
-    m_out.append('"');
-    m_out.append(name.data(), name.size());
-    m_out.append("\":", 2);
+    raw('"');
+    raw(name.data(), name.size());
+    raw("\":", 2);
     m_needComma = false;
 }
 
 void JsonWriter::key(const QString& name)
 {
     value(name);
-    m_out.append(':');
+    raw(':');
     m_needComma = false;
 }
 
@@ -78,9 +112,7 @@ void JsonWriter::value(const QString& text)
 {
     separate();
     // Worst case: every unit written as a six-byte escape.
-    const qsizetype start = m_out.size();
-    m_out.resize(start + text.size() * 6 + 2);
-    char* p = m_out.data() + start;
+    char* p = room(text.size() * 6 + 2);
     *p++ = '"';
     const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* end = s + text.size();
@@ -129,16 +161,16 @@ void JsonWriter::value(const QString& text)
         }
     }
     *p++ = '"';
-    m_out.resize(p - m_out.constData());
+    commit(p);
 }
 
 void JsonWriter::value(bool flag)
 {
     separate();
     if (flag)
-        m_out.append("true", 4);
+        raw("true", 4);
     else
-        m_out.append("false", 5);
+        raw("false", 5);
 }
 
 void JsonWriter::value(int number)
@@ -146,7 +178,7 @@ void JsonWriter::value(int number)
     separate();
     char buffer[16];
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    m_out.append(buffer, result.ptr - buffer);
+    raw(buffer, result.ptr - buffer);
 }
 
 void JsonWriter::value(double number)
@@ -154,30 +186,37 @@ void JsonWriter::value(double number)
     separate();
     if (!std::isfinite(number)) {
         fail(QStringLiteral("un montant n’est pas un nombre fini (%1).").arg(number));
-        m_out.append('0');
+        raw('0');
         return;
     }
     char buffer[32];
+    // Whole numbers (most amounts and instants) take the cheaper integer path;
+    // both give the shortest text that reads back to the same double.
+    if (number == std::trunc(number) && std::abs(number) < 9007199254740992.0 && !(number == 0 && std::signbit(number))) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, qint64(number));
+        raw(buffer, result.ptr - buffer);
+        return;
+    }
     const auto result = std::to_chars(buffer, buffer + sizeof buffer, number);
-    m_out.append(buffer, result.ptr - buffer);
+    raw(buffer, result.ptr - buffer);
 }
 
 void JsonWriter::value(const QUuid& id)
 {
     separate();
-    const QByteArray raw = id.toRfc4122();
+    const QByteArray bytes = id.toRfc4122();
     char text[38];
     char* p = text;
     *p++ = '"';
     for (int i = 0; i < 16; ++i) {
         if (i == 4 || i == 6 || i == 8 || i == 10)
             *p++ = '-';
-        const auto byte = static_cast<unsigned char>(raw.at(i));
+        const auto byte = static_cast<unsigned char>(bytes.at(i));
         *p++ = hexDigits[byte >> 4];
         *p++ = hexDigits[byte & 0xF];
     }
     *p++ = '"';
-    m_out.append(text, p - text);
+    raw(text, p - text);
 }
 
 void JsonWriter::value(const QDateTime& instant)
@@ -185,28 +224,44 @@ void JsonWriter::value(const QDateTime& instant)
     if (!instant.isValid()) {
         separate();
         fail(QStringLiteral("une date n’est pas valide."));
-        m_out.append('0');
+        raw('0');
         return;
     }
-    value(secondsSinceReferenceDate(instant));
+    constexpr qint64 referenceDateMSecs = 978307200000LL;
+    value(double(msecsSinceEpoch(instant) - referenceDateMSecs) / 1000.0);
+}
+
+qint64 JsonWriter::msecsSinceEpoch(const QDateTime& instant)
+{
+    if (instant.timeSpec() != Qt::LocalTime)
+        return instant.toMSecsSinceEpoch();
+    // Days whose length is not 24 hours hold a clock change: converted one by one.
+    const QDate day = instant.date();
+    auto it = m_localMidnights.constFind(day.toJulianDay());
+    if (it == m_localMidnights.constEnd()) {
+        const qint64 start = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
+        const qint64 next = QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
+        const bool regular = next - start == 86400000LL && QDateTime(day, QTime(0, 0)).time() == QTime(0, 0);
+        it = m_localMidnights.insert(day.toJulianDay(), regular ? start : std::numeric_limits<qint64>::min());
+    }
+    if (*it == std::numeric_limits<qint64>::min())
+        return instant.toMSecsSinceEpoch();
+    return *it + instant.time().msecsSinceStartOfDay();
 }
 
 void JsonWriter::base64(const QByteArray& data)
 {
     separate();
-    const qsizetype start = m_out.size();
     const qsizetype encoded = (data.size() + 2) / 3 * 4;
-    m_out.resize(start + encoded + 2);
-    char* p = m_out.data() + start;
+    char* p = room(encoded + 2);
     *p++ = '"';
     const auto* in = reinterpret_cast<const unsigned char*>(data.constData());
     qsizetype remaining = data.size();
     while (remaining >= 3) {
         const unsigned v = (in[0] << 16) | (in[1] << 8) | in[2];
-        *p++ = base64Alphabet[(v >> 18) & 63];
-        *p++ = base64Alphabet[(v >> 12) & 63];
-        *p++ = base64Alphabet[(v >> 6) & 63];
-        *p++ = base64Alphabet[v & 63];
+        std::memcpy(p, base64Pairs.pairs[v >> 12], 2);
+        std::memcpy(p + 2, base64Pairs.pairs[v & 4095], 2);
+        p += 4;
         in += 3;
         remaining -= 3;
     }
@@ -224,15 +279,24 @@ void JsonWriter::base64(const QByteArray& data)
         *p++ = '=';
     }
     *p++ = '"';
+    commit(p);
 }
 
 void JsonWriter::null()
 {
     separate();
-    m_out.append("null", 4);
+    raw("null", 4);
+}
+
+const QByteArray& JsonWriter::bytes()
+{
+    m_out.resize(m_size);
+    return m_out;
 }
 
 QByteArray JsonWriter::takeBytes()
 {
+    m_out.resize(m_size);
+    m_size = 0;
     return std::exchange(m_out, QByteArray());
 }

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDateTime>
 #include <QString>
+#include <QHash>
 #include <QUuid>
 
 // A compact JSON writer appending straight into one byte buffer. The whole
@@ -33,14 +34,24 @@ public:
 
     bool failed() const { return !m_error.isEmpty(); }
     QString errorString() const { return m_error; }
-    const QByteArray& bytes() const { return m_out; }
+    const QByteArray& bytes();
     QByteArray takeBytes();
 
 private:
     void separate();
     void fail(const QString& description);
+    // Room for n more bytes at the end; commit() records what was used.
+    char* room(qsizetype n);
+    void commit(char* end) { m_size = end - m_out.constData(); }
+    void raw(const char* text, qsizetype n);
+    void raw(char c);
+    qint64 msecsSinceEpoch(const QDateTime& instant);
 
     QByteArray m_out;
+    qsizetype m_size = 0;
     QString m_error;
     bool m_needComma = false;
+    // Local midnight of each calendar day met, in UTC milliseconds; converting
+    // local times one by one costs a time-zone lookup each.
+    QHash<qint64, qint64> m_localMidnights;
 };

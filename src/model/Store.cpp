@@ -14,6 +14,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <unistd.h>
 
 using namespace Qt::StringLiterals;
 
@@ -37,18 +38,33 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
         *error = out.errorString();
         return false;
     }
-    char buffer[1 << 16];
-    for (;;) {
-        const qint64 n = in.read(buffer, sizeof buffer);
-        if (n < 0) {
+    // In-kernel copy where the file system offers it, else through a buffer.
+    qint64 copied = 0;
+    const qint64 size = in.size();
+    while (copied < size) {
+        const ssize_t n = ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr, size_t(size - copied), 0);
+        if (n <= 0)
+            break;
+        copied += n;
+    }
+    if (copied < size) {
+        if (!in.seek(copied) || !out.seek(copied)) {
             *error = in.errorString();
             return false;
         }
-        if (n == 0)
-            break;
-        if (out.write(buffer, n) != n) {
-            *error = out.errorString();
-            return false;
+        char buffer[1 << 16];
+        for (;;) {
+            const qint64 n = in.read(buffer, sizeof buffer);
+            if (n < 0) {
+                *error = in.errorString();
+                return false;
+            }
+            if (n == 0)
+                break;
+            if (out.write(buffer, n) != n) {
+                *error = out.errorString();
+                return false;
+            }
         }
     }
     if (!out.flush()) {

@@ -1,0 +1,108 @@
+// Load and save of a heavy planning, against the bare cost of what a save must do
+// on disk: copy the previous file and write the same bytes atomically.
+#include "HeavyPlanning.h"
+
+#include "model/Store.h"
+
+#include <QCoreApplication>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+struct Timing
+{
+    double seconds = 0;
+    qint64 iterations = 0;
+    double perIteration() const { return iterations ? seconds / double(iterations) : 0; }
+};
+
+Timing loadTiming, saveTiming, referenceTiming;
+qint64 documentSize = 0;
+
+QTemporaryDir& folder()
+{
+    static QTemporaryDir dir;
+    static bool written = [] {
+        documentSize = heavy::writeHeavyPlanning(dir.path());
+        return documentSize > 0;
+    }();
+    Q_UNUSED(written);
+    return dir;
+}
+
+template <typename Body>
+void timed(benchmark::State& state, Timing& timing, Body body)
+{
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        body();
+        timing.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        ++timing.iterations;
+    }
+    state.counters["document_bytes"] = double(documentSize);
+}
+
+void BM_Load(benchmark::State& state)
+{
+    const QString path = folder().path();
+    timed(state, loadTiming, [&] {
+        Store store(path);
+        benchmark::DoNotOptimize(store.people().size());
+        if (store.error())
+            state.SkipWithError(qPrintable(*store.error()));
+    });
+}
+
+void BM_Save(benchmark::State& state)
+{
+    Store store(folder().path());
+    timed(state, saveTiming, [&] {
+        if (!store.save())
+            state.SkipWithError("save failed");
+    });
+}
+
+void BM_CopyAndAtomicWrite(benchmark::State& state)
+{
+    QDir dir(folder().path());
+    const QString planning = dir.filePath(QStringLiteral("planning.json"));
+    const QString backup = dir.filePath(QStringLiteral("planning-precedent.json"));
+    QFile file(planning);
+    file.open(QIODevice::ReadOnly);
+    const QByteArray bytes = file.readAll();
+    file.close();
+    timed(state, referenceTiming, [&] {
+        QFile::remove(backup);
+        QFile::copy(planning, backup);
+        QSaveFile out(planning);
+        if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit())
+            state.SkipWithError("write failed");
+    });
+}
+
+BENCHMARK(BM_Load)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_Save)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_CopyAndAtomicWrite)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    if (referenceTiming.iterations && saveTiming.iterations) {
+        std::printf("document: %.2f MB\n", double(documentSize) / 1e6);
+        std::printf("save / reference (copy + atomic write): %.2f\n",
+                    saveTiming.perIteration() / referenceTiming.perIteration());
+        std::printf("load / reference: %.2f\n", loadTiming.perIteration() / referenceTiming.perIteration());
+    }
+    return 0;
+}
