@@ -55,6 +55,7 @@ public:
     // Changes the first person with that id in place and publishes `people`;
     // false (and nothing published) when nobody has that id. Does not save.
     bool editPerson(const QUuid& id, const std::function<void(Person&)>& change);
+    // The first person with that id, or null; valid until `people` next changes.
     const Person* person(const QUuid& id) const;
 
     // The planning file ("planning.json" in the data folder).
