@@ -132,7 +132,7 @@ RemoteDay GoogleCalendarConnection::remoteValue(const Person& person, const QDat
     return ::remoteValue(person, day, events);
 }
 
-void GoogleCalendarConnection::sync(const QUuid& personID, Store& store, const QDate& start, const QDate& end,
+void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& start, const QDate& end,
                                     bool preferGoogle)
 {
     setWorking(true);
@@ -229,8 +229,10 @@ void GoogleCalendarConnection::sync(const QUuid& personID, Store& store, const Q
         QStringList days;
         for (const QDate& day : std::as_const(conflicts))
             days.append(locale.toString(day, u"d MMM"_s));
-        text += u"\nConflits conservés sans modification : "_s + days.join(u", "_s)
-            + u". Vérifiez ces dates dans les deux agendas."_s;
+        // Abbreviated months may end with their own full stop ("9 déc."): no second one.
+        const QString list = days.join(u", "_s);
+        text += u"\nConflits conservés sans modification : "_s + list + (list.endsWith(u'.') ? u" "_s : u". "_s)
+            + u"Vérifiez ces dates dans les deux agendas."_s;
     }
     finish(text);
 }

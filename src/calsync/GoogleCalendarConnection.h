@@ -56,7 +56,7 @@ public:
     // days) with the linked calendar; the outcome is left in message(). Calendar
     // changes are committed before the planning is saved; on failure neither the
     // planning, nor the calendar, nor the remembered days change.
-    void sync(const QUuid& personID, Store& store, const QDate& start, const QDate& end, bool preferGoogle);
+    void sync(QUuid personID, Store& store, const QDate& start, const QDate& end, bool preferGoogle);
 
     RemoteDay remoteValue(const Person& person, const QDate& day, const QList<CalendarEvent>& events) const;
 

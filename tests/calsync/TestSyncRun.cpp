@@ -298,19 +298,30 @@ private slots:
     }
 
     // A day made available is never sent over a busy event someone else put there.
-    void availableOverForeignBusy_data() { conflicts_data(); }
+    void availableOverForeignBusy_data()
+    {
+        QTest::addColumn<QDate>("day");
+        QTest::addColumn<bool>("preferGoogle");
+        QTest::addColumn<QString>("listed");
+        QTest::newRow("planning kept") << first << false << u"9 juin. "_s;
+        QTest::newRow("Google preferred") << first << true << u"9 juin. "_s;
+        // The abbreviated month brings its own full stop.
+        QTest::newRow("abbreviated month") << QDate(2025, 12, 9) << false << u"9 déc. "_s;
+    }
     void availableOverForeignBusy()
     {
+        QFETCH(QDate, day);
         QFETCH(bool, preferGoogle);
+        QFETCH(QString, listed);
         SyncRig rig;
-        rig.memory.addEvent(allDayEvent(u"Congés"_s, first));
-        QCOMPARE(rig.run(first, first), u"1 dates importées · 0 dates envoyées."_s);
-        rig.setDay(first, Availability::available);
-        const QString message = rig.run(first, first, preferGoogle);
-        QVERIFY2(message.startsWith(u"0 dates importées · 0 dates envoyées.\nConflits conservés sans modification : 9 juin."_s),
-                 qPrintable(message));
+        rig.memory.addEvent(allDayEvent(u"Congés"_s, day));
+        QCOMPARE(rig.run(day, day), u"1 dates importées · 0 dates envoyées."_s);
+        rig.setDay(day, Availability::available);
+        QCOMPARE(rig.run(day, day, preferGoogle),
+                 u"0 dates importées · 0 dates envoyées.\nConflits conservés sans modification : "_s + listed
+                     + u"Vérifiez ces dates dans les deux agendas."_s);
         QCOMPARE(rig.events().size(), 1);
-        QCOMPARE(localValue(rig.lou(), first).status, std::optional(Availability::available));
+        QCOMPARE(localValue(rig.lou(), day).status, std::optional(Availability::available));
     }
 
     void clearedStatusRemovesOwnEvents()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <QString>
+#include <QUuid>
+#include <QVariant>
+
+#include <optional>
+
+class QComboBox;
+struct Person;
+
+// One row of a collaborator picker: the name as stored, tagged with the person's id.
+struct PickerRow
+{
+    QString text;
+    QVariant tag; // a QUuid; an invalid variant stands for "no collaborator"
+};
+
+PickerRow personPickerRow(const Person& person);
+
+void addPickerRow(QComboBox& picker, const PickerRow& row);
+// The collaborator id tagged on a row, absent for a row without one.
+std::optional<QUuid> pickedPersonID(const QComboBox& picker, int index);
