@@ -53,6 +53,19 @@ bool storePerson(Store& store, const Person& person)
     return store.save();
 }
 
+// Each event is compared with every day of the period: in UTC the comparisons need
+// no time zone lookup.
+std::optional<QList<CalendarEvent>> inUtc(std::optional<QList<CalendarEvent>> events)
+{
+    if (events) {
+        for (CalendarEvent& e : *events) {
+            e.start = e.start.toUTC();
+            e.end = e.end.toUTC();
+        }
+    }
+    return events;
+}
+
 } // namespace
 
 GoogleCalendarConnection& GoogleCalendarConnection::shared()
@@ -159,7 +172,7 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
     const QDateTime fetchStart = startOfDay(start);
     const QDateTime fetchEnd = startOfDay(end.addDays(1));
     QString error;
-    const auto events = m_eventStore.events(fetchStart, fetchEnd, {link}, &error);
+    const auto events = inUtc(m_eventStore.events(fetchStart, fetchEnd, {link}, &error));
     if (!events)
         return fail(error);
 
@@ -211,7 +224,7 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
     if (!storePerson(store, copy))
         return finish(localSaveMessage);
 
-    const auto after = m_eventStore.events(fetchStart, fetchEnd, {link}, &error);
+    const auto after = inUtc(m_eventStore.events(fetchStart, fetchEnd, {link}, &error));
     if (!after)
         return fail(error);
     for (const QDate& day : std::as_const(synchronised)) {

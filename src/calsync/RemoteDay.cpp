@@ -5,6 +5,8 @@
 #include "model/Person.h"
 #include "text/Unicode.h"
 
+#include <QStringMatcher>
+
 #include <algorithm>
 
 using namespace Qt::StringLiterals;
@@ -99,21 +101,27 @@ CalendarSyncValue mergeTakenDay(const QList<const CalendarEvent*>& all, const QD
 
 RemoteDay remoteValue(const Person& person, const QDate& day, const QList<CalendarEvent>& events)
 {
-    const QDateTime dayStart = startOfDay(day);
-    const QDateTime dayEnd = startOfDay(day.addDays(1));
-    const QString ownMarker = dayMarker(person.id, day);
-    const QString personMarker = collaboratorMarker(person.id);
+    const QDateTime dayStart = startOfDay(day).toUTC();
+    const QDateTime dayEnd = startOfDay(day.addDays(1)).toUTC();
+    // Called for every day with the whole period's events: the markers are searched with
+    // matchers prepared once per day.
+    const QStringMatcher ownMarker(dayMarker(person.id, day));
+    const QStringMatcher personMarker(collaboratorMarker(person.id));
 
     RemoteDay result;
     QList<const CalendarEvent*> foreign;
+    QList<const CalendarEvent*> movedIn;
     for (const CalendarEvent& e : events) {
         if (cancelled(e))
             continue;
-        if (e.notes.contains(ownMarker))
-            result.ownEvents.append(e);
-        if (!e.notes.contains(personMarker) && e.availability != EventAvailability::Free && e.start < dayEnd
-            && e.end > dayStart)
+        if (personMarker.indexIn(e.notes) >= 0) {
+            if (ownMarker.indexIn(e.notes) >= 0)
+                result.ownEvents.append(e);
+            else if (e.start >= dayStart && e.start < dayEnd) // starts on this day
+                movedIn.append(&e);
+        } else if (e.availability != EventAvailability::Free && e.start < dayEnd && e.end > dayStart) {
             foreign.append(&e);
+        }
     }
     std::stable_sort(foreign.begin(), foreign.end(),
                      [](const CalendarEvent* a, const CalendarEvent* b) { return a->start < b->start; });
@@ -123,12 +131,7 @@ RemoteDay remoteValue(const Person& person, const QDate& day, const QList<Calend
         result.value = readOwnEvent(result.ownEvents.first(), person, day);
         return result;
     }
-
-    QList<const CalendarEvent*> all = foreign;
-    for (const CalendarEvent& e : events) {
-        if (!cancelled(e) && e.notes.contains(personMarker) && !e.notes.contains(ownMarker) && startsOn(e, day))
-            all.append(&e);
-    }
+    const QList<const CalendarEvent*> all = foreign + movedIn;
     if (!all.isEmpty())
         result.value = mergeTakenDay(all, day);
     return result;
