@@ -189,18 +189,32 @@ void GoogleCalendarSettings::buildConnectionSection(QWidget* content)
 void GoogleCalendarSettings::buildSyncSection(QWidget* content)
 {
     m_syncSection = new FormSection(u"Synchronisation dans les deux sens"_s, content);
-    m_noPeople = makeText(u"Ajoutez d’abord un contact dans Équipe."_s, TextStyle::body, nullptr);
+    // The first row is either the collaborator picker or, without collaborators, the
+    // hint: one row of the card, so its rules stay right.
+    auto* firstRow = new QWidget;
+    auto* firstLayout = new QVBoxLayout(firstRow);
+    firstLayout->setContentsMargins(0, 0, 0, 0);
+    m_noPeople = makeText(u"Ajoutez d’abord un contact dans Équipe."_s, TextStyle::body, firstRow);
     m_noPeople->setObjectName(u"noPeople"_s);
-    m_syncSection->addWidget(m_noPeople);
+    firstLayout->addWidget(m_noPeople);
 
-    m_personPicker = new QComboBox;
+    m_personRow = new QWidget(firstRow);
+    auto* personLayout = new QHBoxLayout(m_personRow);
+    personLayout->setContentsMargins(0, 0, 0, 0);
+    auto* personLabel = new QLabel(u"Collaborateur"_s, m_personRow);
+    personLayout->addWidget(personLabel);
+    personLayout->addStretch();
+    m_personPicker = new QComboBox(m_personRow);
     m_personPicker->setObjectName(u"personPicker"_s);
     m_personPicker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    personLabel->setBuddy(m_personPicker);
     connect(m_personPicker, &QComboBox::activated, this, [this](int index) {
         m_personID = pickedPersonID(*m_personPicker, index);
         refresh();
     });
-    m_syncSection->addRow(u"Collaborateur"_s, rightAligned(m_personPicker));
+    personLayout->addWidget(m_personPicker);
+    firstLayout->addWidget(m_personRow);
+    m_syncSection->addWidget(firstRow);
 
     m_calendarPicker = new QComboBox;
     m_calendarPicker->setObjectName(u"calendarPicker"_s);
@@ -343,8 +357,9 @@ void GoogleCalendarSettings::refresh()
 
     const Person* person = selectedPerson();
     const bool hasPeople = person != nullptr;
-    m_syncSection->setRowVisible(m_noPeople, !hasPeople);
-    for (QWidget* row : {m_personPicker->parentWidget(), m_calendarPicker->parentWidget(),
+    m_noPeople->setVisible(!hasPeople);
+    m_personRow->setVisible(hasPeople);
+    for (QWidget* row : {m_calendarPicker->parentWidget(),
                          static_cast<QWidget*>(m_calendarHint), m_startEdit->parentWidget(), m_endEdit->parentWidget(),
                          m_preferGoogleToggle->parentWidget(), static_cast<QWidget*>(m_syncButton)})
         m_syncSection->setRowVisible(row, hasPeople);

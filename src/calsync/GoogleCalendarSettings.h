@@ -66,6 +66,7 @@ private:
 
     FormSection* m_syncSection = nullptr;
     QLabel* m_noPeople = nullptr;
+    QWidget* m_personRow = nullptr;
     QComboBox* m_personPicker = nullptr;
     QComboBox* m_calendarPicker = nullptr;
     QLabel* m_calendarHint = nullptr;

@@ -169,6 +169,7 @@ private slots:
         for (const QString& name : {u"personPicker"_s, u"calendarPicker"_s, u"startDate"_s, u"syncButton"_s,
                                     u"unlinkButton"_s, u"preferGoogle"_s})
             QVERIFY2(!rig.shown(name), qPrintable(name));
+        rig.shoot(u"google-agenda-0-no-collaborator"_s);
         rig.store.upsertPerson(person(u"Nina"_s));
         QVERIFY(!rig.shown(u"noPeople"_s));
         QCOMPARE(rig.personPicker()->currentText(), u"Nina"_s);
