@@ -57,7 +57,8 @@ QSize AdaptiveGridLayout::sizeHint() const
 
 QSize AdaptiveGridLayout::minimumSize() const
 {
-    return QSize(m_minimumColumn, 0);
+    const QMargins margins = contentsMargins();
+    return QSize(m_minimumColumn + margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
 Qt::Orientations AdaptiveGridLayout::expandingDirections() const
@@ -72,13 +73,15 @@ bool AdaptiveGridLayout::hasHeightForWidth() const
 
 int AdaptiveGridLayout::heightForWidth(int width) const
 {
-    return arrange(QRect(0, 0, width, 0), false);
+    const QMargins margins = contentsMargins();
+    return arrange(QRect(0, 0, width - margins.left() - margins.right(), 0), false) + margins.top()
+           + margins.bottom();
 }
 
 void AdaptiveGridLayout::setGeometry(const QRect& rect)
 {
     QLayout::setGeometry(rect);
-    arrange(rect, true);
+    arrange(rect.marginsRemoved(contentsMargins()), true);
 }
 
 int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const
@@ -106,11 +109,15 @@ int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const
             rowHeight = qMax(rowHeight, itemHeight - outsetHeight);
         }
         if (apply) {
-            // Each card keeps its own height, at the top of its row.
+            // Each card keeps its own height, at the top of its row. Widgets are placed
+            // directly: an item would clip the outset of the first column and row.
             for (qsizetype i = start; i < end; ++i) {
                 const int x = left + int(i - start) * (column + m_spacingValue);
-                m_items[i]->setGeometry(QRect(x - m_outset.left(), y - m_outset.top(), column + outsetWidth,
-                                              heights[i - start]));
+                const QRect cell(x - m_outset.left(), y - m_outset.top(), column + outsetWidth, heights[i - start]);
+                if (QWidget* widget = m_items[i]->widget())
+                    widget->setGeometry(cell);
+                else
+                    m_items[i]->setGeometry(cell);
             }
         }
         if (start > 0)

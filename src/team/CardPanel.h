@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class QPainter;
+
 // The rounded card of the team and missions screens: the control background
 // outlined by the separator at 55 % opacity.
 class CardPanel : public QWidget
@@ -10,6 +12,9 @@ class CardPanel : public QWidget
 
 public:
     explicit CardPanel(qreal radius, QWidget* parent = nullptr);
+
+    // The card's shape in `rect`: the control background outlined by the separator.
+    static void paintShape(QPainter& painter, const QRectF& rect, qreal radius);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -90,7 +90,7 @@ ClientEditor::ClientEditor(Store& store, const Client& client, std::function<voi
     logoRow->setSpacing(12);
     logoRow->addWidget(m_banner, 0, Qt::AlignVCenter);
     logoRow->addWidget(m_logo, 1, Qt::AlignVCenter);
-    form.addRow(QStringLiteral("Logo"), logoRow);
+    form.addRow(logoRow);
     form.addRow(QStringLiteral("Notes"), m_notes);
 
     const EditorToolbar toolbar = editorToolbar(this, QStringLiteral("Enregistrer"), [this] { saveClient(); });

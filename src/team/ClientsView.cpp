@@ -25,27 +25,41 @@
 ClientsView::ClientsView(Store& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setWindowTitle(QStringLiteral("Clients"));
+    // The cards draw their hover shadow and enlargement beyond their frame, so the
+    // grid spreads over the column's padding by that room and the other rows are
+    // padded back in: the cards still line up with the header and the search bar.
     QVBoxLayout* column = scrollingColumn(this);
+    const QMargins room = ClientCard::outset();
+    const QMargins padding = column->contentsMargins();
+    column->setContentsMargins(padding.left() - room.left(), padding.top(), padding.right() - room.right(),
+                               qMax(0, padding.bottom() - room.bottom()));
+    column->setSpacing(qMax(0, column->spacing() - room.top()));
+    auto* rows = new QVBoxLayout;
+    rows->setContentsMargins(room.left(), 0, room.right(), 0);
+    rows->setSpacing(22);
+    column->addLayout(rows);
 
     m_subtitle = secondaryLabel(QString(), this);
     m_import = new QPushButton(SymbolIcon::icon(QStringLiteral("square.and.arrow.down")),
                                QStringLiteral("Importer (Tiime, CSV, Excel)"), this);
+    makeBordered(m_import);
     m_new = new QPushButton(this);
     plusLabel(m_new, QStringLiteral("Nouveau client"));
     makeProminent(m_new);
-    column->addLayout(screenHeader(QStringLiteral("Vos clients"), m_subtitle, {m_import, m_new}, Qt::AlignBottom));
+    rows->addLayout(screenHeader(QStringLiteral("Vos clients"), m_subtitle, {m_import, m_new}, Qt::AlignBottom));
 
     m_search = new SearchCapsule(QStringLiteral("Rechercher un client"), this);
-    column->addWidget(m_search);
+    rows->addWidget(m_search);
 
     m_empty = new EmptyPanel(QStringLiteral("Aucun client pour le moment"),
                              QStringLiteral("Ajoutez vos clients avec le bouton +."), QStringLiteral("building.2"),
                              this);
-    column->addWidget(m_empty);
+    rows->addWidget(m_empty);
 
     m_grid = new QWidget(this);
     m_gridLayout = new AdaptiveGridLayout(220, 320, 18, m_grid);
-    m_gridLayout->setItemOutset(ClientCard::outset());
+    m_gridLayout->setItemOutset(room);
+    m_gridLayout->setContentsMargins(room);
     column->addWidget(m_grid);
     column->addStretch(1);
 
@@ -122,13 +136,10 @@ void ClientsView::openEditor(const Client& client)
 
 void ClientsView::confirmDelete(const Client& client)
 {
-    const int answer = Dialogs::instance().ask(
-        this, QStringLiteral("Supprimer ce client ?"),
-        QStringLiteral("Les dates déjà renseignées gardent le nom du client."),
-        {{QStringLiteral("Annuler"), Dialogs::Button::Role::cancel},
-         {QStringLiteral("Supprimer"), Dialogs::Button::Role::destructive}});
-    if (answer == 1)
-        deleteClient(client.id);
+    const QUuid id = client.id;
+    if (confirmDeletion(this, QStringLiteral("Supprimer ce client ?"),
+                        QStringLiteral("Les dates déjà renseignées gardent le nom du client.")))
+        deleteClient(id);
 }
 
 void ClientsView::deleteClient(const QUuid& id)

@@ -4,6 +4,8 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
+#include <cmath>
+
 GrowingTextEdit::GrowingTextEdit(int minimumLines, int maximumLines, QWidget* parent)
     : QPlainTextEdit(parent), m_minimumLines(minimumLines), m_maximumLines(maximumLines)
 {
@@ -15,8 +17,8 @@ GrowingTextEdit::GrowingTextEdit(int minimumLines, int maximumLines, QWidget* pa
 
 int GrowingTextEdit::heightForLines(int lines) const
 {
-    const int margins = contentsMargins().top() + contentsMargins().bottom()
-                        + int(2 * document()->documentMargin());
+    const int margins = 2 * frameWidth() + contentsMargins().top() + contentsMargins().bottom()
+                        + int(std::ceil(2 * document()->documentMargin())) + 2;
     return lines * fontMetrics().lineSpacing() + margins;
 }
 

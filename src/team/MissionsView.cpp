@@ -2,7 +2,6 @@
 
 #include "app/EmptyPanel.h"
 #include "model/Store.h"
-#include "platform/Dialogs.h"
 #include "team/EditorSheet.h"
 #include "team/MissionCard.h"
 #include "team/MissionEditor.h"
@@ -89,12 +88,8 @@ void MissionsView::openEditor(const Mission& mission)
 void MissionsView::confirmDelete(const Mission& mission)
 {
     const QUuid id = mission.id;
-    const int answer = Dialogs::instance().ask(
-        this, QStringLiteral("Supprimer cette mission ?"),
-        QStringLiteral("Les collaborateurs seront libérés de cette affectation."),
-        {{QStringLiteral("Annuler"), Dialogs::Button::Role::cancel},
-         {QStringLiteral("Supprimer"), Dialogs::Button::Role::destructive}});
-    if (answer == 1)
+    if (confirmDeletion(this, QStringLiteral("Supprimer cette mission ?"),
+                        QStringLiteral("Les collaborateurs seront libérés de cette affectation.")))
         deleteMission(id);
 }
 

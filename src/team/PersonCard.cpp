@@ -52,6 +52,7 @@ PersonCard::PersonCard(const Person& person, QWidget* parent) : CardPanel(18, pa
         m_phone = contactLine(person.phone, true);
 
     m_edit = new QPushButton(QStringLiteral("Modifier le contact"), this);
+    makeBordered(m_edit);
     connect(m_edit, &QPushButton::clicked, this, &PersonCard::editRequested);
     column->addWidget(m_edit, 0, Qt::AlignLeft);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);

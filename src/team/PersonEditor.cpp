@@ -30,7 +30,7 @@ PersonEditor::PersonEditor(Store& store, const Person& person, QWidget* parent)
     form.addRow(QStringLiteral("Métier / spécialité"), m_role);
     form.addRow(QStringLiteral("E-mail"), m_email);
     form.addRow(QStringLiteral("Téléphone"), m_phone);
-    form.addRow(QStringLiteral("Photo"), m_photo);
+    form.addRow(m_photo);
 
     const EditorToolbar toolbar = editorToolbar(this, QStringLiteral("Enregistrer"), [this] { savePerson(); });
     m_save = toolbar.confirm;

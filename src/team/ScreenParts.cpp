@@ -2,6 +2,7 @@
 
 #include "app/KorTheme.h"
 #include "app/Typography.h"
+#include "platform/Dialogs.h"
 #include "platform/SymbolIcon.h"
 
 #include <QHBoxLayout>
@@ -51,6 +52,15 @@ void makeProminent(QPushButton* button)
         " border-radius: 6px; padding: 5px 12px; }"
         "QPushButton:hover { background-color: palette(highlight); }"
         "QPushButton:pressed { background-color: palette(dark); }"));
+}
+
+void makeBordered(QPushButton* button)
+{
+    button->setStyleSheet(QStringLiteral(
+        "QPushButton { background-color: palette(button); color: palette(button-text);"
+        " border: 1px solid rgba(255, 255, 255, 40); border-radius: 6px; padding: 5px 12px; }"
+        "QPushButton:hover { border-color: rgba(255, 255, 255, 80); }"
+        "QPushButton:pressed { background-color: palette(mid); }"));
 }
 
 QMenu* cardMenu(QWidget* parent, std::function<void()> onEdit, std::function<void()> onDelete)
@@ -114,4 +124,12 @@ QHBoxLayout* screenHeader(const QString& title, QLabel* subtitle, const QList<QW
     for (QWidget* button : buttons)
         row->addWidget(button, 0, buttonAlignment);
     return row;
+}
+
+bool confirmDeletion(QWidget* parent, const QString& title, const QString& text)
+{
+    const int answer = Dialogs::instance().ask(parent, title, text,
+                                               {{QStringLiteral("Annuler"), Dialogs::Button::Role::cancel},
+                                                {QStringLiteral("Supprimer"), Dialogs::Button::Role::destructive}});
+    return answer == 1;
 }

@@ -25,9 +25,16 @@ QLabel* secondaryLabel(const QString& text, QWidget* parent);
 // highlight, which carries the branding accent.
 void makeProminent(QPushButton* button);
 
+// The bordered style of the screens' secondary buttons.
+void makeBordered(QPushButton* button);
+
 // The menu of a card: "Modifier" and the destructive "Supprimer". The actions
 // run once the menu has closed, and not at all when `parent` is gone by then.
 QMenu* cardMenu(QWidget* parent, std::function<void()> onEdit, std::function<void()> onDelete);
+
+// The question of a deletion with "Annuler" and the destructive "Supprimer";
+// true when "Supprimer" was chosen.
+bool confirmDeletion(QWidget* parent, const QString& title, const QString& text);
 
 // The "ellipsis" button of a card, opening cardMenu.
 QToolButton* cardMenuButton(QWidget* parent, std::function<void()> onEdit, std::function<void()> onDelete);

@@ -3,6 +3,7 @@
 #include "app/KorTheme.h"
 #include "app/SymbolLabel.h"
 #include "platform/SymbolIcon.h"
+#include "team/CardPanel.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -57,11 +58,5 @@ void SearchCapsule::setText(const QString& text)
 void SearchCapsule::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    QColor outline = KorTheme::separator();
-    outline.setAlphaF(outline.alphaF() * 0.55f);
-    painter.setPen(QPen(outline, 1));
-    painter.setBrush(KorTheme::controlBackground());
-    painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
+    CardPanel::paintShape(painter, rect(), height() / 2.0);
 }

@@ -75,6 +75,11 @@ void SheetForm::addRow(QWidget* wide)
     currentForm()->addRow(wide);
 }
 
+void SheetForm::addRow(QLayout* wide)
+{
+    currentForm()->addRow(wide);
+}
+
 void SheetForm::finish(QDialogButtonBox* toolbar)
 {
     m_sections->addStretch(1);

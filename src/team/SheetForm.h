@@ -24,6 +24,7 @@ public:
     void addRow(const QString& label, QLayout* field);
     // A row spanning the panel's width.
     void addRow(QWidget* wide);
+    void addRow(QLayout* wide);
     void finish(QDialogButtonBox* toolbar);
 
 private:

@@ -2,7 +2,6 @@
 
 #include "app/EmptyPanel.h"
 #include "model/Store.h"
-#include "platform/Dialogs.h"
 #include "team/AdaptiveGridLayout.h"
 #include "team/EditorSheet.h"
 #include "team/PersonCard.h"
@@ -30,7 +29,9 @@ TeamView::TeamView(Store& store, QWidget* parent) : QWidget(parent), m_store(sto
 
     m_search = new QLineEdit(this);
     m_search->setPlaceholderText(QStringLiteral("Rechercher dans l’équipe"));
-    m_search->setClearButtonEnabled(false);
+    m_search->setStyleSheet(QStringLiteral("QLineEdit { background-color: palette(base); padding: 5px 8px;"
+                                           " border: 1px solid rgba(255, 255, 255, 40); border-radius: 6px; }"
+                                           "QLineEdit:focus { border-color: palette(highlight); }"));
     column->addWidget(m_search);
 
     m_empty = new EmptyPanel(QStringLiteral("Rencontrez votre prochaine équipe"),
@@ -107,12 +108,8 @@ void TeamView::openEditor(const Person& person)
 void TeamView::confirmDelete(const Person& person)
 {
     const QUuid id = person.id;
-    const int answer = Dialogs::instance().ask(
-        this, QStringLiteral("Supprimer ce contact ?"),
-        QStringLiteral("Le contact sera aussi retiré des équipes de mission."),
-        {{QStringLiteral("Annuler"), Dialogs::Button::Role::cancel},
-         {QStringLiteral("Supprimer"), Dialogs::Button::Role::destructive}});
-    if (answer == 1)
+    if (confirmDeletion(this, QStringLiteral("Supprimer ce contact ?"),
+                        QStringLiteral("Le contact sera aussi retiré des équipes de mission.")))
         deletePerson(id);
 }
 

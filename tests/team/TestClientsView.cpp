@@ -1,4 +1,4 @@
-#include "FakeDialogs.h"
+#include "TeamFixture.h"
 #include "TeamLook.h"
 
 #include "app/EmptyPanel.h"
@@ -48,21 +48,6 @@ QStringList names(const QList<ClientCard*>& cards)
     for (const ClientCard* card : cards)
         result << card->client().name;
     return result;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-QString writeFile(const QTemporaryDir& dir, const QString& name, const QByteArray& bytes)
-{
-    const QString path = dir.filePath(name);
-    QFile file(path);
-    file.open(QIODevice::WriteOnly | QIODevice::Truncate);
-    file.write(bytes);
-    return path;
 }
 
 // A day of Anna's whose provider is the given text.
@@ -132,9 +117,7 @@ private slots:
     void importCancelledDialog();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Store> m_store;
-    std::unique_ptr<FakeDialogs> m_dialogs;
+    TeamFixture m_fx;
 };
 
 void TestClientsView::initTestCase()
@@ -147,16 +130,12 @@ void TestClientsView::initTestCase()
 
 void TestClientsView::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_store = std::make_unique<Store>(m_dir->path());
-    m_dialogs = std::make_unique<FakeDialogs>();
+    m_fx.setUp();
 }
 
 void TestClientsView::cleanup()
 {
-    m_dialogs.reset();
-    m_store.reset();
-    m_dir.reset();
+    m_fx.tearDown();
 }
 
 void TestClientsView::search_data()
@@ -180,12 +159,12 @@ void TestClientsView::search()
 {
     QFETCH(QString, query);
     QFETCH(QStringList, shown);
-    m_store->setClients({client(QStringLiteral("beta"), QString(), QString(), QStringLiteral("0612345678")),
+    m_fx.store->setClients({client(QStringLiteral("beta"), QString(), QString(), QStringLiteral("0612345678")),
                          client(QStringLiteral("fox"), QStringLiteral("fox@studio.com")),
                          client(QStringLiteral("Alpha"), QStringLiteral("contact@alpha.fr"),
                                 QStringLiteral("SIREN/SIRET 123 · Lyon")),
                          client(QStringLiteral("éclair"), QString(), QStringLiteral("Paris"))});
-    ClientsView view(*m_store);
+    ClientsView view(*m_fx.store);
     typeText(view.searchBar()->field(), query);
     QCOMPARE(names(view.cards()), shown);
     QVERIFY(view.emptyPanel()->isHidden());
@@ -193,20 +172,20 @@ void TestClientsView::search()
 
 void TestClientsView::subtitleCountsEveryClient()
 {
-    ClientsView view(*m_store);
+    ClientsView view(*m_fx.store);
     const QString rest = QStringLiteral(" prestataires et sociétés pour lesquels vous travaillez.");
     QCOMPARE(view.subtitleLabel()->text(), QStringLiteral("0") + rest);
     QVERIFY(!view.emptyPanel()->isHidden());
     QCOMPARE(view.emptyPanel()->title(), QStringLiteral("Aucun client pour le moment"));
 
-    m_store->setClients({client(QStringLiteral("Acme"))});
+    m_fx.store->setClients({client(QStringLiteral("Acme"))});
     QCOMPARE(view.subtitleLabel()->text(), QStringLiteral("1") + rest);
     QVERIFY(view.emptyPanel()->isHidden());
 
     QList<Client> five;
     for (const char* name : {"Acme", "Bravo", "Charlie", "Delta", "Echo"})
         five << client(QString::fromLatin1(name));
-    m_store->setClients(five);
+    m_fx.store->setClients(five);
     typeText(view.searchBar()->field(), QStringLiteral("elt"));
     QCOMPARE(view.subtitleLabel()->text(), QStringLiteral("5") + rest);
     QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Delta")});
@@ -214,8 +193,8 @@ void TestClientsView::subtitleCountsEveryClient()
 
 void TestClientsView::clearButton()
 {
-    m_store->setClients({client(QStringLiteral("Acme")), client(QStringLiteral("Bravo"))});
-    ClientsView view(*m_store);
+    m_fx.store->setClients({client(QStringLiteral("Acme")), client(QStringLiteral("Bravo"))});
+    ClientsView view(*m_fx.store);
     SearchCapsule* bar = view.searchBar();
     QVERIFY(bar->clearButton()->isHidden());
     typeText(bar->field(), QStringLiteral("b"));
@@ -230,31 +209,25 @@ void TestClientsView::clearButton()
 
 void TestClientsView::deletion()
 {
-    m_store->setClients({client(QStringLiteral("Acme")), client(QStringLiteral("Bravo"))});
-    m_store->setPeople({personWithProviders({QStringLiteral("Acme")})});
-    QVERIFY(m_store->save());
-    const QByteArray before = fileBytes(m_store->url());
-    ClientsView view(*m_store);
-    const auto deleteFirst = [&view] {
-        for (QAction* action : view.cards()[0]->menuButton()->menu()->actions()) {
-            if (action->text() == QStringLiteral("Supprimer"))
-                action->trigger();
-        }
-        QCoreApplication::processEvents();
-    };
+    m_fx.store->setClients({client(QStringLiteral("Acme")), client(QStringLiteral("Bravo"))});
+    m_fx.store->setPeople({personWithProviders({QStringLiteral("Acme")})});
+    QVERIFY(m_fx.store->save());
+    const QByteArray before = fileBytes(m_fx.store->url());
+    ClientsView view(*m_fx.store);
+    const auto deleteFirst = [&view] { triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer")); };
 
-    m_dialogs->answers.enqueue(0);
+    m_fx.dialogs->answers.enqueue(0);
     deleteFirst();
-    QCOMPARE(m_dialogs->asked.last().title, QStringLiteral("Supprimer ce client ?"));
-    QCOMPARE(m_dialogs->asked.last().text, QStringLiteral("Les dates déjà renseignées gardent le nom du client."));
-    QCOMPARE(m_dialogs->asked.last().buttons, (QStringList{QStringLiteral("Annuler"), QStringLiteral("Supprimer")}));
-    QCOMPARE(m_store->clients().size(), 2);
-    QCOMPARE(fileBytes(m_store->url()), before);
+    QCOMPARE(m_fx.dialogs->asked.last().title, QStringLiteral("Supprimer ce client ?"));
+    QCOMPARE(m_fx.dialogs->asked.last().text, QStringLiteral("Les dates déjà renseignées gardent le nom du client."));
+    QCOMPARE(m_fx.dialogs->asked.last().buttons, (QStringList{QStringLiteral("Annuler"), QStringLiteral("Supprimer")}));
+    QCOMPARE(m_fx.store->clients().size(), 2);
+    QCOMPARE(fileBytes(m_fx.store->url()), before);
 
-    m_dialogs->answers.enqueue(1);
+    m_fx.dialogs->answers.enqueue(1);
     deleteFirst();
     QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Bravo")});
-    const Store reloaded(m_dir->path());
+    const Store reloaded(m_fx.dir->path());
     QCOMPARE(reloaded.clients().size(), 1);
     QCOMPARE(providers(reloaded), QStringList{QStringLiteral("Acme")});
 }
@@ -291,8 +264,8 @@ void TestClientsView::cardLines()
 
 void TestClientsView::cardClickEditsButNotOverTheMenu()
 {
-    m_store->setClients({client(QStringLiteral("Acme"))});
-    ClientsView view(*m_store);
+    m_fx.store->setClients({client(QStringLiteral("Acme"))});
+    ClientsView view(*m_fx.store);
     view.resize(1000, 700);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -310,7 +283,7 @@ void TestClientsView::cardClickEditsButNotOverTheMenu()
     // Empty padding at the bottom of the card counts.
     QTest::mouseClick(card, Qt::LeftButton, {}, QPoint(int(cardRect.center().x()), int(cardRect.bottom()) - 4));
     QVERIFY(view.editor());
-    QCOMPARE(view.editor()->workingCopy().id, m_store->clients()[0].id);
+    QCOMPARE(view.editor()->workingCopy().id, m_fx.store->clients()[0].id);
     view.editor()->reject();
     QTRY_VERIFY(!view.editor());
 }
@@ -414,7 +387,7 @@ void TestClientsView::bannerContent()
 
 void TestClientsView::editorEnableRuleAndTrim()
 {
-    ClientsView view(*m_store);
+    ClientsView view(*m_fx.store);
     QTest::mouseClick(view.newClientButton(), Qt::LeftButton);
     ClientEditor* editor = view.editor();
     QVERIFY(editor);
@@ -426,21 +399,21 @@ void TestClientsView::editorEnableRuleAndTrim()
     typeText(editor->emailField(), QStringLiteral(" contact@acme.fr "));
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!view.editor());
-    QCOMPARE(m_store->clients().size(), 1);
-    QCOMPARE(m_store->clients()[0].name, QStringLiteral("Acme Prod"));
-    QCOMPARE(m_store->clients()[0].email, QStringLiteral(" contact@acme.fr "));
-    QVERIFY(!m_store->clients()[0].dailyRate);
+    QCOMPARE(m_fx.store->clients().size(), 1);
+    QCOMPARE(m_fx.store->clients()[0].name, QStringLiteral("Acme Prod"));
+    QCOMPARE(m_fx.store->clients()[0].email, QStringLiteral(" contact@acme.fr "));
+    QVERIFY(!m_fx.store->clients()[0].dailyRate);
     QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Acme Prod")});
 
     // The provider field's callback gets the saved client, trimmed name included.
     std::optional<Client> handedBack;
-    ClientEditor fromProviderField(*m_store, ClientsView::newClientDraft(),
+    ClientEditor fromProviderField(*m_fx.store, ClientsView::newClientDraft(),
                                    [&handedBack](const Client& saved) { handedBack = saved; });
     typeText(fromProviderField.nameField(), QStringLiteral(" Bravo "));
     fromProviderField.saveButton()->click();
     QVERIFY(handedBack);
     QCOMPARE(handedBack->name, QStringLiteral("Bravo"));
-    QCOMPARE(m_store->clients().size(), 2);
+    QCOMPARE(m_fx.store->clients().size(), 2);
 }
 
 void TestClientsView::renameFollowsExactProvidersOnly_data()
@@ -461,18 +434,18 @@ void TestClientsView::renameFollowsExactProvidersOnly()
     QFETCH(QStringList, after);
     Client acme = client(QStringLiteral("Acme"));
     acme.tiimeName = QStringLiteral("ACME SAS");
-    m_store->setClients({acme});
-    m_store->setPeople({personWithProviders({QStringLiteral("Acme"), QStringLiteral("acme"),
+    m_fx.store->setClients({acme});
+    m_fx.store->setPeople({personWithProviders({QStringLiteral("Acme"), QStringLiteral("acme"),
                                              QStringLiteral("Acme "), QStringLiteral("Bravo")})});
-    ClientsView view(*m_store);
-    view.openEditor(m_store->clients()[0]);
+    ClientsView view(*m_fx.store);
+    view.openEditor(m_fx.store->clients()[0]);
     view.editor()->nameField()->selectAll();
     typeText(view.editor()->nameField(), typed);
     QTest::mouseClick(view.editor()->saveButton(), Qt::LeftButton);
-    QCOMPARE(m_store->clients()[0].name, typed.trimmed());
-    QCOMPARE(m_store->clients()[0].tiimeName, std::optional<QString>(QStringLiteral("ACME SAS")));
-    QCOMPARE(providers(*m_store), after);
-    QCOMPARE(providers(Store(m_dir->path())), after);
+    QCOMPARE(m_fx.store->clients()[0].name, typed.trimmed());
+    QCOMPARE(m_fx.store->clients()[0].tiimeName, std::optional<QString>(QStringLiteral("ACME SAS")));
+    QCOMPARE(providers(*m_fx.store), after);
+    QCOMPARE(providers(Store(m_fx.dir->path())), after);
 }
 
 void TestClientsView::rateField_data()
@@ -493,17 +466,17 @@ void TestClientsView::rateField()
     QFETCH(std::optional<double>, saved);
     Client acme = client(QStringLiteral("Acme"));
     acme.dailyRate = 400;
-    m_store->setClients({acme});
-    ClientEditor editor(*m_store, acme);
+    m_fx.store->setClients({acme});
+    ClientEditor editor(*m_fx.store, acme);
     QCOMPARE(editor.rateField()->text(), QStringLiteral("400"));
     editor.rateField()->clear();
     typeText(editor.rateField(), typed);
     // Saved without pressing Return in the field first.
     editor.saveButton()->click();
-    QCOMPARE(m_store->clients()[0].dailyRate, saved);
-    const QByteArray json = fileBytes(m_store->url());
+    QCOMPARE(m_fx.store->clients()[0].dailyRate, saved);
+    const QByteArray json = fileBytes(m_fx.store->url());
     QCOMPARE(json.contains("dailyRate"), saved.has_value());
-    QCOMPARE(Store(m_dir->path()).clients()[0].dailyRate, saved);
+    QCOMPARE(Store(m_fx.dir->path()).clients()[0].dailyRate, saved);
 }
 
 void TestClientsView::nonFiniteRatesRefused()
@@ -524,18 +497,14 @@ void TestClientsView::logoChosenThenCancelled()
     for (int x = 20; x < 40; ++x)
         for (int y = 10; y < 30; ++y)
             logo.setPixelColor(x, y, QColor(200, 20, 20));
-    QByteArray png;
-    QBuffer buffer(&png);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, "png").write(logo);
-    const QString path = writeFile(*m_dir, QStringLiteral("logo.png"), png);
+    const QString path = m_fx.writeFile(QStringLiteral("logo.png"), encodedImage(logo));
 
-    m_store->setClients({client(QStringLiteral("Acme"))});
-    ClientsView view(*m_store);
-    view.openEditor(m_store->clients()[0]);
+    m_fx.store->setClients({client(QStringLiteral("Acme"))});
+    ClientsView view(*m_fx.store);
+    view.openEditor(m_fx.store->clients()[0]);
     ClientEditor* editor = view.editor();
     QCOMPARE(ClientBanner::contentFor(editor->banner()->client()), ClientBanner::Content::monogram);
-    m_dialogs->files.enqueue(path);
+    m_fx.dialogs->files.enqueue(path);
     QTest::mouseClick(editor->logoRow()->chooseButton(), Qt::LeftButton);
     QVERIFY(editor->workingCopy().logo);
     // The banner follows at once, with the cleaned logo: cropped to the red square.
@@ -543,7 +512,7 @@ void TestClientsView::logoChosenThenCancelled()
     QCOMPARE(QImage::fromData(*editor->workingCopy().logo).size(), QSize(28, 28));
     QTest::mouseClick(editor->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!view.editor());
-    QVERIFY(!m_store->clients()[0].logo);
+    QVERIFY(!m_fx.store->clients()[0].logo);
 }
 
 void TestClientsView::summaryTexts()
@@ -586,42 +555,42 @@ void TestClientsView::importChoices()
     Client lumiere = client(QStringLiteral("Studio Lumière"));
     lumiere.dailyRate = 500;
     lumiere.tiimeName = QStringLiteral("LUMIERE");
-    m_store->setClients({lumiere, client(QStringLiteral("Bravo"), QStringLiteral("b@bravo.fr"))});
-    m_store->setPeople({personWithProviders({QStringLiteral("Studio Lumière")})});
-    QVERIFY(m_store->save());
-    const QByteArray before = fileBytes(m_store->url());
-    const QString path = writeFile(*m_dir, QStringLiteral("clients.csv"),
+    m_fx.store->setClients({lumiere, client(QStringLiteral("Bravo"), QStringLiteral("b@bravo.fr"))});
+    m_fx.store->setPeople({personWithProviders({QStringLiteral("Studio Lumière")})});
+    QVERIFY(m_fx.store->save());
+    const QByteArray before = fileBytes(m_fx.store->url());
+    const QString path = m_fx.writeFile(QStringLiteral("clients.csv"),
                                    "Raison sociale;E-mail;T\xc3\xa9l\xc3\xa9phone\n"
                                    "studio lumiere;contact@lumiere.fr;01 02\n"
                                    "Nouveau Client;;\n"
                                    "Bravo;autre@bravo.fr;\n");
 
-    ClientsView view(*m_store);
-    m_dialogs->files.enqueue(path);
-    m_dialogs->answers.enqueue(answer);
+    ClientsView view(*m_fx.store);
+    m_fx.dialogs->files.enqueue(path);
+    m_fx.dialogs->answers.enqueue(answer);
     QTest::mouseClick(view.importButton(), Qt::LeftButton);
 
-    QCOMPARE(m_dialogs->fileFilters.size(), 1);
-    QCOMPARE(m_dialogs->fileFilters[0], importableTypes() + QStringList{QStringLiteral("Texte brut (*.txt)")});
-    QCOMPARE(m_dialogs->asked.size(), 1);
-    QCOMPARE(m_dialogs->asked[0].title, QStringLiteral("Importer ces clients ?"));
-    QVERIFY(m_dialogs->asked[0].text.startsWith(
+    QCOMPARE(m_fx.dialogs->fileFilters.size(), 1);
+    QCOMPARE(m_fx.dialogs->fileFilters[0], importableTypes() + QStringList{QStringLiteral("Texte brut (*.txt)")});
+    QCOMPARE(m_fx.dialogs->asked.size(), 1);
+    QCOMPARE(m_fx.dialogs->asked[0].title, QStringLiteral("Importer ces clients ?"));
+    QVERIFY(m_fx.dialogs->asked[0].text.startsWith(
         QStringLiteral("1 nouveaux clients seront ajoutés. 1 clients existants seront mis à jour")));
-    QVERIFY(m_dialogs->asked[0].text.contains(QStringLiteral("dont 1 renommés")));
-    QVERIFY(m_dialogs->asked[0].text.contains(QStringLiteral(" 1 restent inchangés.")));
-    QCOMPARE(m_dialogs->asked[0].buttons,
+    QVERIFY(m_fx.dialogs->asked[0].text.contains(QStringLiteral("dont 1 renommés")));
+    QVERIFY(m_fx.dialogs->asked[0].text.contains(QStringLiteral(" 1 restent inchangés.")));
+    QCOMPARE(m_fx.dialogs->asked[0].buttons,
              (QStringList{QStringLiteral("Tout importer"), QStringLiteral("Renommer et compléter seulement"),
                           QStringLiteral("Annuler")}));
     QVERIFY(!view.pendingMerge());
     QCOMPARE(view.pendingIncoming().size(), 3);
 
     QCOMPARE(names(view.cards()), clients);
-    QCOMPARE(providers(*m_store), QStringList{provider});
+    QCOMPARE(providers(*m_fx.store), QStringList{provider});
     if (answer == 2) {
-        QCOMPARE(fileBytes(m_store->url()), before);
+        QCOMPARE(fileBytes(m_fx.store->url()), before);
         return;
     }
-    const Store reloaded(m_dir->path());
+    const Store reloaded(m_fx.dir->path());
     QCOMPARE(reloaded.clients().size(), clients.size());
     const Client& renamed = reloaded.clients()[0];
     QCOMPARE(renamed.id, lumiere.id);
@@ -636,12 +605,12 @@ void TestClientsView::importChoices()
 
 void TestClientsView::importPrefixRename()
 {
-    const QString path = writeFile(*m_dir, QStringLiteral("clients.csv"), "Nom\nAcme\nAcme Production\n");
-    ClientsView view(*m_store);
-    m_dialogs->files.enqueue(path);
-    m_dialogs->answers.enqueue(0);
+    const QString path = m_fx.writeFile(QStringLiteral("clients.csv"), "Nom\nAcme\nAcme Production\n");
+    ClientsView view(*m_fx.store);
+    m_fx.dialogs->files.enqueue(path);
+    m_fx.dialogs->answers.enqueue(0);
     QTest::mouseClick(view.importButton(), Qt::LeftButton);
-    QCOMPARE(m_dialogs->asked[0].text,
+    QCOMPARE(m_fx.dialogs->asked[0].text,
              QStringLiteral("1 nouveaux clients seront ajoutés. 1 clients existants seront mis à jour (nom comme dans "
                             "Tiime, e-mail, téléphone), dont 1 renommés : les dates qui les utilisent suivent le "
                             "nouveau nom. 0 restent inchangés. Aucun client n’est supprimé. « Renommer et compléter "
@@ -651,40 +620,40 @@ void TestClientsView::importPrefixRename()
 
 void TestClientsView::importMessages()
 {
-    ClientsView view(*m_store);
+    ClientsView view(*m_fx.store);
     // A first good file leaves its incoming clients behind.
-    m_dialogs->files.enqueue(writeFile(*m_dir, QStringLiteral("one.csv"), "Nom\nAcme\n"));
-    m_dialogs->answers.enqueue(2);
+    m_fx.dialogs->files.enqueue(m_fx.writeFile(QStringLiteral("one.csv"), "Nom\nAcme\n"));
+    m_fx.dialogs->answers.enqueue(2);
     QTest::mouseClick(view.importButton(), Qt::LeftButton);
     QCOMPARE(view.pendingIncoming().size(), 1);
 
-    m_dialogs->files.enqueue(writeFile(*m_dir, QStringLiteral("blank.csv"), "Nom;Ville\n  ;Lyon\n;Paris\n"));
-    m_dialogs->files.enqueue(m_dir->path());
-    m_dialogs->files.enqueue(m_dir->filePath(QStringLiteral("absent.csv")));
+    m_fx.dialogs->files.enqueue(m_fx.writeFile(QStringLiteral("blank.csv"), "Nom;Ville\n  ;Lyon\n;Paris\n"));
+    m_fx.dialogs->files.enqueue(m_fx.dir->path());
+    m_fx.dialogs->files.enqueue(m_fx.dir->filePath(QStringLiteral("absent.csv")));
     for (int i = 0; i < 3; ++i)
         QTest::mouseClick(view.importButton(), Qt::LeftButton);
 
-    QCOMPARE(m_dialogs->asked.size(), 4);
+    QCOMPARE(m_fx.dialogs->asked.size(), 4);
     for (int i = 1; i < 4; ++i) {
-        QCOMPARE(m_dialogs->asked[i].title, QStringLiteral("Import des clients"));
-        QCOMPARE(m_dialogs->asked[i].buttons, QStringList{QStringLiteral("OK")});
+        QCOMPARE(m_fx.dialogs->asked[i].title, QStringLiteral("Import des clients"));
+        QCOMPARE(m_fx.dialogs->asked[i].buttons, QStringList{QStringLiteral("OK")});
     }
-    QCOMPARE(m_dialogs->asked[1].text, QStringLiteral("Aucun client trouvé dans ce fichier. Vérifiez qu’il contient "
+    QCOMPARE(m_fx.dialogs->asked[1].text, QStringLiteral("Aucun client trouvé dans ce fichier. Vérifiez qu’il contient "
                                                       "une colonne « Nom » ou « Raison sociale »."));
-    QVERIFY(m_dialogs->asked[2].text.startsWith(QStringLiteral("Impossible de lire le fichier : ")));
-    QVERIFY(m_dialogs->asked[3].text.startsWith(QStringLiteral("Impossible de lire le fichier : ")));
+    QVERIFY(m_fx.dialogs->asked[2].text.startsWith(QStringLiteral("Impossible de lire le fichier : ")));
+    QVERIFY(m_fx.dialogs->asked[3].text.startsWith(QStringLiteral("Impossible de lire le fichier : ")));
     QVERIFY(!view.importMessage());
     QCOMPARE(view.pendingIncoming().size(), 1);
-    QVERIFY(m_store->clients().isEmpty());
-    QVERIFY(!QFile::exists(m_store->url()));
+    QVERIFY(m_fx.store->clients().isEmpty());
+    QVERIFY(!QFile::exists(m_fx.store->url()));
 }
 
 void TestClientsView::importCancelledDialog()
 {
-    ClientsView view(*m_store);
+    ClientsView view(*m_fx.store);
     QTest::mouseClick(view.importButton(), Qt::LeftButton);
-    QCOMPARE(m_dialogs->fileFilters.size(), 1);
-    QVERIFY(m_dialogs->asked.isEmpty());
+    QCOMPARE(m_fx.dialogs->fileFilters.size(), 1);
+    QVERIFY(m_fx.dialogs->asked.isEmpty());
     QVERIFY(!view.pendingMerge());
     QVERIFY(view.pendingIncoming().isEmpty());
 }

@@ -1,4 +1,4 @@
-#include "FakeDialogs.h"
+#include "TeamFixture.h"
 #include "TeamLook.h"
 
 #include "app/EmptyPanel.h"
@@ -97,9 +97,7 @@ private slots:
     void deletion();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Store> m_store;
-    std::unique_ptr<FakeDialogs> m_dialogs;
+    TeamFixture m_fx;
     Person m_anna;
     Person m_bob;
 };
@@ -114,19 +112,15 @@ void TestMissions::initTestCase()
 
 void TestMissions::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_store = std::make_unique<Store>(m_dir->path());
-    m_dialogs = std::make_unique<FakeDialogs>();
+    m_fx.setUp();
     m_anna = person(QStringLiteral("Anna"));
     m_bob = person(QStringLiteral("Bob"), QString());
-    m_store->setPeople({m_anna, m_bob});
+    m_fx.store->setPeople({m_anna, m_bob});
 }
 
 void TestMissions::cleanup()
 {
-    m_dialogs.reset();
-    m_store.reset();
-    m_dir.reset();
+    m_fx.tearDown();
 }
 
 void TestMissions::conflicts_data()
@@ -152,42 +146,42 @@ void TestMissions::conflicts()
     QFETCH(QDate, start);
     QFETCH(QDate, end);
     QFETCH(bool, conflict);
-    m_store->editPerson(m_anna.id, [&dayState](Person& p) {
+    m_fx.store->editPerson(m_anna.id, [&dayState](Person& p) {
         if (dayState == QLatin1String("unavailable"))
             p.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable);
         if (dayState == QLatin1String("tentative"))
             p.days.insert(QStringLiteral("2024-03-05"), Availability::tentative);
     });
     if (dayState == QLatin1String("booked"))
-        m_store->setMissions({mission(QStringLiteral("Autre"), QDate(2024, 3, 1), QDate(2024, 3, 5), {m_anna.id})});
+        m_fx.store->setMissions({mission(QStringLiteral("Autre"), QDate(2024, 3, 1), QDate(2024, 3, 5), {m_anna.id})});
     const Mission m = mission(QStringLiteral("Tournage"), start, end, {m_anna.id, QUuid::createUuid()});
     const QStringList expected = conflict ? QStringList{QStringLiteral("Anna")} : QStringList{};
-    QCOMPARE(crewConflicts(m_store->people(), m_store->missions(), m), expected);
-    QCOMPARE(conflictsDayByDay(*m_store, m), expected);
+    QCOMPARE(crewConflicts(m_fx.store->people(), m_fx.store->missions(), m), expected);
+    QCOMPARE(conflictsDayByDay(*m_fx.store, m), expected);
 }
 
 void TestMissions::conflictsFollowPeopleOrder()
 {
-    m_store->editPerson(m_anna.id, [](Person& p) { p.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable); });
-    m_store->editPerson(m_bob.id, [](Person& p) { p.days.insert(QStringLiteral("2024-03-04"), Availability::unavailable); });
+    m_fx.store->editPerson(m_anna.id, [](Person& p) { p.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable); });
+    m_fx.store->editPerson(m_bob.id, [](Person& p) { p.days.insert(QStringLiteral("2024-03-04"), Availability::unavailable); });
     const Mission m = mission(QStringLiteral("Tournage"), QDate(2024, 3, 4), QDate(2024, 3, 5), {m_bob.id, m_anna.id});
-    QCOMPARE(crewConflicts(m_store->people(), m_store->missions(), m),
+    QCOMPARE(crewConflicts(m_fx.store->people(), m_fx.store->missions(), m),
              (QStringList{QStringLiteral("Anna"), QStringLiteral("Bob")}));
 }
 
 void TestMissions::farEndIsCheap()
 {
     // An end thousands of years away is compared by keys, not walked day by day.
-    m_store->editPerson(m_anna.id, [](Person& p) { p.days.insert(QStringLiteral("3024-01-01"), Availability::unavailable); });
+    m_fx.store->editPerson(m_anna.id, [](Person& p) { p.days.insert(QStringLiteral("3024-01-01"), Availability::unavailable); });
     const Mission m = mission(QStringLiteral("Long"), QDate(2024, 3, 4), QDate(9999, 12, 31), {m_anna.id});
-    QCOMPARE(crewConflicts(m_store->people(), m_store->missions(), m), QStringList{QStringLiteral("Anna")});
+    QCOMPARE(crewConflicts(m_fx.store->people(), m_fx.store->missions(), m), QStringList{QStringLiteral("Anna")});
 }
 
 void TestMissions::editorLabelAndEnableRule()
 {
-    m_store->editPerson(m_bob.id, [](Person& p) { p.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable); });
-    m_store->editPerson(m_anna.id, [](Person& p) { p.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable); });
-    MissionEditor editor(*m_store, mission(QStringLiteral("Tournage"), QDate(2024, 3, 4), QDate(2024, 3, 6)));
+    m_fx.store->editPerson(m_bob.id, [](Person& p) { p.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable); });
+    m_fx.store->editPerson(m_anna.id, [](Person& p) { p.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable); });
+    MissionEditor editor(*m_fx.store, mission(QStringLiteral("Tournage"), QDate(2024, 3, 4), QDate(2024, 3, 6)));
     editor.resize(560, 600);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -211,30 +205,30 @@ void TestMissions::editorLabelAndEnableRule()
     // The planning changing meanwhile is followed too.
     tick(editor, QStringLiteral("Anna"));
     QVERIFY(!editor.saveButton()->isEnabled());
-    m_store->editPerson(m_anna.id, [](Person& p) { p.days.remove(QStringLiteral("2024-03-05")); });
+    m_fx.store->editPerson(m_anna.id, [](Person& p) { p.days.remove(QStringLiteral("2024-03-05")); });
     QVERIFY(editor.saveButton()->isEnabled());
     QVERIFY(editor.conflictRow()->isHidden());
 }
 
 void TestMissions::editorTitleRule()
 {
-    MissionEditor editor(*m_store, mission(QString(), QDate(2024, 3, 4), QDate(2024, 3, 4)));
+    MissionEditor editor(*m_fx.store, mission(QString(), QDate(2024, 3, 4), QDate(2024, 3, 4)));
     QVERIFY(!editor.saveButton()->isEnabled());
     typeText(editor.titleField(), QStringLiteral("   "));
     QVERIFY(!editor.saveButton()->isEnabled());
     typeText(editor.titleField(), QStringLiteral("Clip "));
     QVERIFY(editor.saveButton()->isEnabled());
     editor.saveButton()->click();
-    QCOMPARE(m_store->missions().size(), 1);
-    QCOMPARE(m_store->missions()[0].title, QStringLiteral("   Clip "));
-    QCOMPARE(Store(m_dir->path()).missions().size(), 1);
+    QCOMPARE(m_fx.store->missions().size(), 1);
+    QCOMPARE(m_fx.store->missions()[0].title, QStringLiteral("   Clip "));
+    QCOMPARE(Store(m_fx.dir->path()).missions().size(), 1);
 }
 
 void TestMissions::endFollowsStart()
 {
     Mission m = mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 6));
     m.end = QDateTime(QDate(2024, 3, 6), QTime(18, 0));
-    MissionEditor editor(*m_store, m);
+    MissionEditor editor(*m_fx.store, m);
     // Later than the end: the end becomes the new start, same instant.
     editor.startPicker()->setDate(QDate(2024, 3, 10));
     QCOMPARE(editor.workingCopy().start, QDateTime(QDate(2024, 3, 10), QTime(10, 30)));
@@ -262,8 +256,8 @@ void TestMissions::openingWritesNothing()
     m.start = QDateTime(QDate(2024, 3, 5), QTime(15, 0));
     m.end = QDateTime(QDate(2024, 3, 5), QTime(9, 0));
     m.crew = {m_anna.id};
-    m_store->editPerson(m_anna.id, [](Person& p) { p.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable); });
-    MissionEditor editor(*m_store, m);
+    m_fx.store->editPerson(m_anna.id, [](Person& p) { p.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable); });
+    MissionEditor editor(*m_fx.store, m);
     QCOMPARE(editor.workingCopy().start, m.start);
     QCOMPARE(editor.workingCopy().end, m.end);
     QCOMPARE(editor.conflicts(), QStringList{QStringLiteral("Anna")});
@@ -271,7 +265,7 @@ void TestMissions::openingWritesNothing()
 
     // A stored end day before the start day: the end picker's minimum writes nothing either.
     Mission reversed = mission(QStringLiteral("Clip"), QDate(2024, 3, 8), QDate(2024, 3, 2));
-    MissionEditor second(*m_store, reversed);
+    MissionEditor second(*m_fx.store, reversed);
     QCOMPARE(second.workingCopy().end, reversed.end);
     QVERIFY(!second.saveButton()->isEnabled());
     second.startPicker()->setDate(QDate(2024, 3, 9));
@@ -281,7 +275,7 @@ void TestMissions::openingWritesNothing()
 
 void TestMissions::tickingMovesToTheEnd()
 {
-    MissionEditor editor(*m_store, mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4)));
+    MissionEditor editor(*m_fx.store, mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4)));
     editor.resize(560, 600);
     editor.show();
     QVERIFY(QTest::qWaitForWindowExposed(&editor));
@@ -297,22 +291,22 @@ void TestMissions::tickingMovesToTheEnd()
 void TestMissions::noPeopleHint()
 {
     const QUuid stranger = QUuid::createUuid();
-    m_store->setPeople({});
-    MissionEditor editor(*m_store, mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4), {stranger}));
+    m_fx.store->setPeople({});
+    MissionEditor editor(*m_fx.store, mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4), {stranger}));
     QVERIFY(!editor.noPeopleHint()->isHidden());
     QVERIFY(editor.crewToggles().isEmpty());
     QVERIFY(editor.conflictRow()->isHidden());
     editor.saveButton()->click();
-    QCOMPARE(m_store->missions()[0].crew, QList<QUuid>{stranger});
+    QCOMPARE(m_fx.store->missions()[0].crew, QList<QUuid>{stranger});
 }
 
 void TestMissions::savingExistingMissionDoesNotConflictWithItself()
 {
     const Mission stored = mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 6), {m_anna.id});
     const Mission other = mission(QStringLiteral("Autre"), QDate(2024, 3, 6), QDate(2024, 3, 8), {m_bob.id});
-    m_store->setMissions({stored, other});
-    MissionsView view(*m_store);
-    view.openEditor(m_store->missions()[0]);
+    m_fx.store->setMissions({stored, other});
+    MissionsView view(*m_fx.store);
+    view.openEditor(m_fx.store->missions()[0]);
     MissionEditor* editor = view.editor();
     QVERIFY(editor->conflicts().isEmpty());
     QVERIFY(editor->saveButton()->isEnabled());
@@ -326,8 +320,8 @@ void TestMissions::savingExistingMissionDoesNotConflictWithItself()
     typeText(editor->titleField(), QStringLiteral("Clip final"));
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!view.editor());
-    QCOMPARE(m_store->missions().size(), 2);
-    QCOMPARE(m_store->missions()[0].title, QStringLiteral("Clip final"));
+    QCOMPARE(m_fx.store->missions().size(), 2);
+    QCOMPARE(m_fx.store->missions()[0].title, QStringLiteral("Clip final"));
 }
 
 void TestMissions::listOrderAndCards()
@@ -338,14 +332,14 @@ void TestMissions::listOrderAndCards()
     first.notes = QStringLiteral("Prévoir la régie");
     const Mission sameStart = mission(QStringLiteral("Même début"), QDate(2024, 3, 12), QDate(2024, 3, 12),
                                       {QUuid::createUuid()});
-    m_store->setMissions({later, first, sameStart});
-    MissionsView view(*m_store);
+    m_fx.store->setMissions({later, first, sameStart});
+    MissionsView view(*m_fx.store);
     QVERIFY(view.emptyPanel()->isHidden());
     QStringList titles;
     for (const MissionCard* card : view.cards())
         titles << card->mission().title;
     QCOMPARE(titles, (QStringList{QStringLiteral("Premier"), QStringLiteral("Même début"), QStringLiteral("Plus tard")}));
-    QCOMPARE(m_store->missions()[0].title, QStringLiteral("Plus tard")); // stored order untouched
+    QCOMPARE(m_fx.store->missions()[0].title, QStringLiteral("Plus tard")); // stored order untouched
 
     const MissionCard* card = view.cards()[0];
     QCOMPARE(MissionCard::datesText(card->mission()), QStringLiteral("12 mars 2024 → 14 mars 2024"));
@@ -360,7 +354,7 @@ void TestMissions::listOrderAndCards()
 
 void TestMissions::addThenCancel()
 {
-    MissionsView view(*m_store);
+    MissionsView view(*m_fx.store);
     QVERIFY(!view.emptyPanel()->isHidden());
     QCOMPARE(view.emptyPanel()->title(), QStringLiteral("Préparez la prochaine mission"));
     QTest::mouseClick(view.addButton(), Qt::LeftButton);
@@ -369,31 +363,25 @@ void TestMissions::addThenCancel()
     typeText(view.editor()->titleField(), QStringLiteral("Clip"));
     QTest::mouseClick(view.editor()->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!view.editor());
-    QVERIFY(m_store->missions().isEmpty());
+    QVERIFY(m_fx.store->missions().isEmpty());
 }
 
 void TestMissions::deletion()
 {
-    m_store->setMissions({mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4), {m_anna.id})});
-    QVERIFY(m_store->save());
-    MissionsView view(*m_store);
-    const auto deleteFirst = [&view] {
-        for (QAction* action : view.cards()[0]->menuButton()->menu()->actions()) {
-            if (action->text() == QStringLiteral("Supprimer"))
-                action->trigger();
-        }
-        QCoreApplication::processEvents();
-    };
-    m_dialogs->answers.enqueue(0);
+    m_fx.store->setMissions({mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4), {m_anna.id})});
+    QVERIFY(m_fx.store->save());
+    MissionsView view(*m_fx.store);
+    const auto deleteFirst = [&view] { triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer")); };
+    m_fx.dialogs->answers.enqueue(0);
     deleteFirst();
-    QCOMPARE(m_dialogs->asked[0].title, QStringLiteral("Supprimer cette mission ?"));
-    QCOMPARE(m_dialogs->asked[0].text, QStringLiteral("Les collaborateurs seront libérés de cette affectation."));
-    QCOMPARE(m_store->missions().size(), 1);
-    m_dialogs->answers.enqueue(1);
+    QCOMPARE(m_fx.dialogs->asked[0].title, QStringLiteral("Supprimer cette mission ?"));
+    QCOMPARE(m_fx.dialogs->asked[0].text, QStringLiteral("Les collaborateurs seront libérés de cette affectation."));
+    QCOMPARE(m_fx.store->missions().size(), 1);
+    m_fx.dialogs->answers.enqueue(1);
     deleteFirst();
-    QVERIFY(m_store->missions().isEmpty());
-    QVERIFY(Store(m_dir->path()).missions().isEmpty());
-    QCOMPARE(m_store->people().size(), 2);
+    QVERIFY(m_fx.store->missions().isEmpty());
+    QVERIFY(Store(m_fx.dir->path()).missions().isEmpty());
+    QCOMPARE(m_fx.store->people().size(), 2);
     QVERIFY(!view.emptyPanel()->isHidden());
 }
 

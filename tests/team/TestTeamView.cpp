@@ -1,4 +1,4 @@
-#include "FakeDialogs.h"
+#include "TeamFixture.h"
 #include "TeamLook.h"
 
 #include "app/EmptyPanel.h"
@@ -27,17 +27,6 @@
 
 namespace {
 
-Person person(const QString& name, const QString& role, const QString& email = QString(),
-              const QString& phone = QString())
-{
-    Person p;
-    p.name = name;
-    p.role = role;
-    p.email = email;
-    p.phone = phone;
-    return p;
-}
-
 QStringList names(const QList<PersonCard*>& cards)
 {
     QStringList result;
@@ -50,27 +39,7 @@ QByteArray imageBytes(const QSize& size, const char* format)
 {
     QImage image(size, QImage::Format_RGB32);
     image.fill(QColor(30, 140, 200));
-    QByteArray out;
-    QBuffer buffer(&out);
-    buffer.open(QIODevice::WriteOnly);
-    QImageWriter(&buffer, format).write(image);
-    return out;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void triggerMenuEntry(QToolButton* button, const QString& text)
-{
-    for (QAction* action : button->menu()->actions()) {
-        if (action->text() == text)
-            action->trigger();
-    }
-    // The entries run once the menu is done with them.
-    QCoreApplication::processEvents();
+    return encodedImage(image, format);
 }
 
 } // namespace
@@ -105,9 +74,7 @@ private slots:
     void avatarWithoutUsablePhoto();
 
 private:
-    std::unique_ptr<QTemporaryDir> m_dir;
-    std::unique_ptr<Store> m_store;
-    std::unique_ptr<FakeDialogs> m_dialogs;
+    TeamFixture m_fx;
 };
 
 void TestTeamView::initTestCase()
@@ -117,16 +84,12 @@ void TestTeamView::initTestCase()
 
 void TestTeamView::init()
 {
-    m_dir = std::make_unique<QTemporaryDir>();
-    m_store = std::make_unique<Store>(m_dir->path());
-    m_dialogs = std::make_unique<FakeDialogs>();
+    m_fx.setUp();
 }
 
 void TestTeamView::cleanup()
 {
-    m_dialogs.reset();
-    m_store.reset();
-    m_dir.reset();
+    m_fx.tearDown();
 }
 
 void TestTeamView::search_data()
@@ -153,11 +116,11 @@ void TestTeamView::search()
 {
     QFETCH(QString, query);
     QFETCH(QStringList, shown);
-    m_store->setPeople({person(QStringLiteral("Élodie Martin"), QStringLiteral("Cheffe opératrice")),
-                        person(QStringLiteral("eric dupont"), QStringLiteral("Ingénieur son")),
-                        person(QStringLiteral("Zoé"), QString(), QString(), QStringLiteral("0612")),
-                        person(QStringLiteral("Anna"), QStringLiteral("Régie"), QStringLiteral("zoe@atelier.fr"))});
-    TeamView view(*m_store);
+    m_fx.store->setPeople({makePerson(QStringLiteral("Élodie Martin"), QStringLiteral("Cheffe opératrice")),
+                        makePerson(QStringLiteral("eric dupont"), QStringLiteral("Ingénieur son")),
+                        makePerson(QStringLiteral("Zoé"), QString(), QString(), QStringLiteral("0612")),
+                        makePerson(QStringLiteral("Anna"), QStringLiteral("Régie"), QStringLiteral("zoe@atelier.fr"))});
+    TeamView view(*m_fx.store);
     view.resize(900, 700);
     typeText(view.searchField(), query);
     QCOMPARE(names(view.cards()), shown);
@@ -167,12 +130,12 @@ void TestTeamView::search()
 
 void TestTeamView::plainNameOrder()
 {
-    Person first = person(QStringLiteral("Anna"), QStringLiteral("Régie"));
-    Person second = person(QStringLiteral("Anna"), QStringLiteral("Son"));
-    m_store->setPeople({person(QStringLiteral("bruno"), QStringLiteral("x")), first,
-                        person(QStringLiteral("Zed"), QStringLiteral("x")), second,
-                        person(QStringLiteral("Émile"), QStringLiteral("x"))});
-    TeamView view(*m_store);
+    Person first = makePerson(QStringLiteral("Anna"), QStringLiteral("Régie"));
+    Person second = makePerson(QStringLiteral("Anna"), QStringLiteral("Son"));
+    m_fx.store->setPeople({makePerson(QStringLiteral("bruno"), QStringLiteral("x")), first,
+                        makePerson(QStringLiteral("Zed"), QStringLiteral("x")), second,
+                        makePerson(QStringLiteral("Émile"), QStringLiteral("x"))});
+    TeamView view(*m_fx.store);
     // Capitals A–Z before lower case, accented capitals after both; equal names in store order.
     QCOMPARE(names(view.cards()), (QStringList{QStringLiteral("Anna"), QStringLiteral("Anna"), QStringLiteral("Zed"),
                                                QStringLiteral("bruno"), QStringLiteral("Émile")}));
@@ -182,7 +145,7 @@ void TestTeamView::plainNameOrder()
 
 void TestTeamView::emptyTeamShowsPanel()
 {
-    TeamView view(*m_store);
+    TeamView view(*m_fx.store);
     view.resize(900, 700);
     view.show();
     QVERIFY(view.emptyPanel()->isVisible());
@@ -190,16 +153,16 @@ void TestTeamView::emptyTeamShowsPanel()
     typeText(view.searchField(), QStringLiteral("x"));
     QVERIFY(view.emptyPanel()->isVisible());
     QVERIFY(view.cards().isEmpty());
-    m_store->upsertPerson(person(QStringLiteral("Anna"), QStringLiteral("Régie")));
+    m_fx.store->upsertPerson(makePerson(QStringLiteral("Anna"), QStringLiteral("Régie")));
     QVERIFY(view.emptyPanel()->isHidden());
 }
 
 void TestTeamView::cardShowsContactLinesWhenNotEmpty()
 {
-    m_store->setPeople({person(QStringLiteral("Anna"), QStringLiteral("Régie")),
-                        person(QStringLiteral("Bob"), QStringLiteral("Son"), QStringLiteral("bob@son.fr"),
+    m_fx.store->setPeople({makePerson(QStringLiteral("Anna"), QStringLiteral("Régie")),
+                        makePerson(QStringLiteral("Bob"), QStringLiteral("Son"), QStringLiteral("bob@son.fr"),
                                QStringLiteral(" "))});
-    TeamView view(*m_store);
+    TeamView view(*m_fx.store);
     const QList<PersonCard*> cards = view.cards();
     QVERIFY(!cards[0]->emailLabel());
     QVERIFY(!cards[0]->phoneLabel());
@@ -210,8 +173,8 @@ void TestTeamView::cardShowsContactLinesWhenNotEmpty()
 
 void TestTeamView::deletionEmptiesCrewsAndSavesOnce()
 {
-    const Person leaving = person(QStringLiteral("Anna"), QStringLiteral("Régie"));
-    const Person staying = person(QStringLiteral("Bob"), QStringLiteral("Son"));
+    const Person leaving = makePerson(QStringLiteral("Anna"), QStringLiteral("Régie"));
+    const Person staying = makePerson(QStringLiteral("Bob"), QStringLiteral("Son"));
     Mission both;
     both.title = QStringLiteral("Tournage");
     both.start = both.end = QDateTime(QDate(2024, 3, 4), QTime(9, 0));
@@ -222,28 +185,28 @@ void TestTeamView::deletionEmptiesCrewsAndSavesOnce()
     Mission other = both;
     other.id = QUuid::createUuid();
     other.crew = {staying.id};
-    m_store->setPeople({leaving, staying});
-    m_store->setMissions({both, alone, other});
-    QVERIFY(m_store->save());
-    const QByteArray before = fileBytes(m_store->url());
+    m_fx.store->setPeople({leaving, staying});
+    m_fx.store->setMissions({both, alone, other});
+    QVERIFY(m_fx.store->save());
+    const QByteArray before = fileBytes(m_fx.store->url());
 
-    TeamView view(*m_store);
-    m_dialogs->answers.enqueue(1);
+    TeamView view(*m_fx.store);
+    m_fx.dialogs->answers.enqueue(1);
     triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer"));
 
-    QCOMPARE(m_dialogs->asked.size(), 1);
-    QCOMPARE(m_dialogs->asked[0].title, QStringLiteral("Supprimer ce contact ?"));
-    QCOMPARE(m_dialogs->asked[0].text, QStringLiteral("Le contact sera aussi retiré des équipes de mission."));
-    QCOMPARE(m_dialogs->asked[0].buttons, (QStringList{QStringLiteral("Annuler"), QStringLiteral("Supprimer")}));
-    QCOMPARE(m_store->people().size(), 1);
-    QCOMPARE(m_store->people()[0].id, staying.id);
-    QCOMPARE(m_store->missions().size(), 3);
-    QCOMPARE(m_store->missions()[0].crew, QList<QUuid>{staying.id});
-    QVERIFY(m_store->missions()[1].crew.isEmpty());
-    QCOMPARE(m_store->missions()[2].crew, QList<QUuid>{staying.id});
+    QCOMPARE(m_fx.dialogs->asked.size(), 1);
+    QCOMPARE(m_fx.dialogs->asked[0].title, QStringLiteral("Supprimer ce contact ?"));
+    QCOMPARE(m_fx.dialogs->asked[0].text, QStringLiteral("Le contact sera aussi retiré des équipes de mission."));
+    QCOMPARE(m_fx.dialogs->asked[0].buttons, (QStringList{QStringLiteral("Annuler"), QStringLiteral("Supprimer")}));
+    QCOMPARE(m_fx.store->people().size(), 1);
+    QCOMPARE(m_fx.store->people()[0].id, staying.id);
+    QCOMPARE(m_fx.store->missions().size(), 3);
+    QCOMPARE(m_fx.store->missions()[0].crew, QList<QUuid>{staying.id});
+    QVERIFY(m_fx.store->missions()[1].crew.isEmpty());
+    QCOMPARE(m_fx.store->missions()[2].crew, QList<QUuid>{staying.id});
     // One save: the backup is the file as it was before the deletion.
-    QCOMPARE(fileBytes(m_store->backupPath()), before);
-    const Store reloaded(m_dir->path());
+    QCOMPARE(fileBytes(m_fx.store->backupPath()), before);
+    const Store reloaded(m_fx.dir->path());
     QCOMPARE(reloaded.people().size(), 1);
     QVERIFY(reloaded.missions()[1].crew.isEmpty());
     QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Bob")});
@@ -251,17 +214,17 @@ void TestTeamView::deletionEmptiesCrewsAndSavesOnce()
 
 void TestTeamView::deletionCancelled()
 {
-    m_store->setPeople({person(QStringLiteral("Anna"), QStringLiteral("Régie"))});
-    QVERIFY(m_store->save());
-    const QByteArray before = fileBytes(m_store->url());
-    TeamView view(*m_store);
-    m_dialogs->answers.enqueue(0); // "Annuler"
+    m_fx.store->setPeople({makePerson(QStringLiteral("Anna"), QStringLiteral("Régie"))});
+    QVERIFY(m_fx.store->save());
+    const QByteArray before = fileBytes(m_fx.store->url());
+    TeamView view(*m_fx.store);
+    m_fx.dialogs->answers.enqueue(0); // "Annuler"
     triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer"));
-    m_dialogs->answers.enqueue(-1); // dismissed
+    m_fx.dialogs->answers.enqueue(-1); // dismissed
     triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer"));
-    QCOMPARE(m_dialogs->asked.size(), 2);
-    QCOMPARE(m_store->people().size(), 1);
-    QCOMPARE(fileBytes(m_store->url()), before);
+    QCOMPARE(m_fx.dialogs->asked.size(), 2);
+    QCOMPARE(m_fx.store->people().size(), 1);
+    QCOMPARE(fileBytes(m_fx.store->url()), before);
 }
 
 void TestTeamView::editorEnableRule_data()
@@ -281,7 +244,7 @@ void TestTeamView::editorEnableRule()
     QFETCH(QString, name);
     QFETCH(QString, role);
     QFETCH(bool, enabled);
-    TeamView view(*m_store);
+    TeamView view(*m_fx.store);
     QTest::mouseClick(view.addButton(), Qt::LeftButton);
     PersonEditor* editor = view.editor();
     QVERIFY(editor);
@@ -291,13 +254,13 @@ void TestTeamView::editorEnableRule()
     QCOMPARE(editor->saveButton()->isEnabled(), enabled);
     // Return presses the default button only when it is enabled.
     QTest::keyClick(editor->roleField(), Qt::Key_Return);
-    QCOMPARE(m_store->people().size(), enabled ? 1 : 0);
+    QCOMPARE(m_fx.store->people().size(), enabled ? 1 : 0);
 }
 
 void TestTeamView::newPersonTrimmedAndAppended()
 {
-    m_store->setPeople({person(QStringLiteral("Zed"), QStringLiteral("Son"))});
-    TeamView view(*m_store);
+    m_fx.store->setPeople({makePerson(QStringLiteral("Zed"), QStringLiteral("Son"))});
+    TeamView view(*m_fx.store);
     QTest::mouseClick(view.addButton(), Qt::LeftButton);
     PersonEditor* editor = view.editor();
     typeText(editor->nameField(), QStringLiteral("  Anna Lemoine "));
@@ -305,33 +268,33 @@ void TestTeamView::newPersonTrimmedAndAppended()
     typeText(editor->emailField(), QStringLiteral(" anna@regie.fr"));
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!view.editor());
-    QCOMPARE(m_store->people().size(), 2);
-    const Person& saved = m_store->people()[1];
+    QCOMPARE(m_fx.store->people().size(), 2);
+    const Person& saved = m_fx.store->people()[1];
     QCOMPARE(saved.name, QStringLiteral("Anna Lemoine"));
     QCOMPARE(saved.role, QStringLiteral(" Régie "));
     QCOMPARE(saved.email, QStringLiteral(" anna@regie.fr"));
-    QCOMPARE(Store(m_dir->path()).people().size(), 2);
+    QCOMPARE(Store(m_fx.dir->path()).people().size(), 2);
     QCOMPARE(names(view.cards()), (QStringList{QStringLiteral("Anna Lemoine"), QStringLiteral("Zed")}));
 }
 
 void TestTeamView::addThenCancelLeavesNoTrace()
 {
-    TeamView view(*m_store);
+    TeamView view(*m_fx.store);
     QTest::mouseClick(view.addButton(), Qt::LeftButton);
     typeText(view.editor()->nameField(), QStringLiteral("Anna"));
     typeText(view.editor()->roleField(), QStringLiteral("Son"));
     QTest::mouseClick(view.editor()->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!view.editor());
-    QVERIFY(m_store->people().isEmpty());
-    QVERIFY(!QFile::exists(m_store->url()));
+    QVERIFY(m_fx.store->people().isEmpty());
+    QVERIFY(!QFile::exists(m_fx.store->url()));
 }
 
 void TestTeamView::editorKeepsDaysChangedMeanwhile()
 {
-    Person anna = person(QStringLiteral("Anna"), QStringLiteral("Régie"));
+    Person anna = makePerson(QStringLiteral("Anna"), QStringLiteral("Régie"));
     anna.days.insert(QStringLiteral("2024-03-04"), Availability::available);
-    m_store->setPeople({person(QStringLiteral("Bob"), QStringLiteral("Son")), anna});
-    TeamView view(*m_store);
+    m_fx.store->setPeople({makePerson(QStringLiteral("Bob"), QStringLiteral("Son")), anna});
+    TeamView view(*m_fx.store);
     view.resize(900, 700);
     view.show();
     QVERIFY(QTest::qWaitForWindowExposed(&view));
@@ -341,7 +304,7 @@ void TestTeamView::editorKeepsDaysChangedMeanwhile()
     QCOMPARE(editor->workingCopy().id, anna.id);
 
     // A synchronisation writes days while the sheet is open.
-    m_store->editPerson(anna.id, [](Person& stored) {
+    m_fx.store->editPerson(anna.id, [](Person& stored) {
         stored.days.insert(QStringLiteral("2024-03-05"), Availability::unavailable);
         DayDetails details = defaultDayDetails(QDate(2024, 3, 5));
         details.provider = QStringLiteral("Acme");
@@ -353,8 +316,8 @@ void TestTeamView::editorKeepsDaysChangedMeanwhile()
     typeText(editor->phoneField(), QStringLiteral("06 12"));
     QTest::mouseClick(editor->saveButton(), Qt::LeftButton);
 
-    QCOMPARE(m_store->people().size(), 2);
-    const Person& saved = m_store->people()[1]; // still in its place
+    QCOMPARE(m_fx.store->people().size(), 2);
+    const Person& saved = m_fx.store->people()[1]; // still in its place
     QCOMPARE(saved.id, anna.id);
     QCOMPARE(saved.name, QStringLiteral("Anna Lemoine"));
     QCOMPARE(saved.phone, QStringLiteral("06 12"));
@@ -362,46 +325,46 @@ void TestTeamView::editorKeepsDaysChangedMeanwhile()
     QCOMPARE(saved.days.value(QStringLiteral("2024-03-05")), Availability::unavailable);
     QVERIFY(saved.details);
     QCOMPARE(saved.details->value(QStringLiteral("2024-03-05")).provider, QStringLiteral("Acme"));
-    QCOMPARE(Store(m_dir->path()).people()[1].days.size(), 2);
+    QCOMPARE(Store(m_fx.dir->path()).people()[1].days.size(), 2);
 }
 
 void TestTeamView::photoChosenReducedCancelledRemoved()
 {
-    const QString photoPath = m_dir->filePath(QStringLiteral("portrait.jpg"));
+    const QString photoPath = m_fx.dir->filePath(QStringLiteral("portrait.jpg"));
     QFile photoFile(photoPath);
     QVERIFY(photoFile.open(QIODevice::WriteOnly));
     photoFile.write(imageBytes(QSize(1000, 600), "jpeg"));
     photoFile.close();
-    m_store->setPeople({person(QStringLiteral("Anna"), QStringLiteral("Régie"))});
-    TeamView view(*m_store);
+    m_fx.store->setPeople({makePerson(QStringLiteral("Anna"), QStringLiteral("Régie"))});
+    TeamView view(*m_fx.store);
 
     // Chosen, then cancelled: nothing stored.
-    view.openEditor(m_store->people()[0]);
-    m_dialogs->files.enqueue(photoPath);
+    view.openEditor(m_fx.store->people()[0]);
+    m_fx.dialogs->files.enqueue(photoPath);
     QTest::mouseClick(view.editor()->photoRow()->chooseButton(), Qt::LeftButton);
     QVERIFY(view.editor()->workingCopy().photo);
     QTest::mouseClick(view.editor()->cancelButton(), Qt::LeftButton);
     QTRY_VERIFY(!view.editor());
-    QVERIFY(!m_store->people()[0].photo);
+    QVERIFY(!m_fx.store->people()[0].photo);
 
     // Chosen and saved: a PNG of at most 256 pixels.
-    view.openEditor(m_store->people()[0]);
-    m_dialogs->files.enqueue(photoPath);
+    view.openEditor(m_fx.store->people()[0]);
+    m_fx.dialogs->files.enqueue(photoPath);
     QTest::mouseClick(view.editor()->photoRow()->chooseButton(), Qt::LeftButton);
     QTest::mouseClick(view.editor()->saveButton(), Qt::LeftButton);
     QTRY_VERIFY(!view.editor());
-    QVERIFY(m_store->people()[0].photo);
-    QVERIFY(m_store->people()[0].photo->startsWith("\x89PNG"));
-    QCOMPARE(QImage::fromData(*m_store->people()[0].photo).size(), QSize(256, 154));
+    QVERIFY(m_fx.store->people()[0].photo);
+    QVERIFY(m_fx.store->people()[0].photo->startsWith("\x89PNG"));
+    QCOMPARE(QImage::fromData(*m_fx.store->people()[0].photo).size(), QSize(256, 154));
 
     // "Retirer" then "Enregistrer": no photo.
-    view.openEditor(m_store->people()[0]);
+    view.openEditor(m_fx.store->people()[0]);
     QVERIFY(view.editor()->photoRow()->removeButton()->isVisibleTo(view.editor()));
     QTest::mouseClick(view.editor()->photoRow()->removeButton(), Qt::LeftButton);
     QVERIFY(!view.editor()->photoRow()->removeButton()->isVisibleTo(view.editor()));
     QTest::mouseClick(view.editor()->saveButton(), Qt::LeftButton);
-    QVERIFY(!m_store->people()[0].photo);
-    QVERIFY(m_dialogs->asked.isEmpty());
+    QVERIFY(!m_fx.store->people()[0].photo);
+    QVERIFY(m_fx.dialogs->asked.isEmpty());
 }
 
 void TestTeamView::pickerSizeBoundary_data()
@@ -419,7 +382,7 @@ void TestTeamView::pickerSizeBoundary()
     // A real PNG padded with bytes the decoder ignores after its end.
     QByteArray bytes = imageBytes(QSize(40, 30), "png");
     bytes.append(QByteArray(size - bytes.size(), '\0'));
-    const QString path = m_dir->filePath(QStringLiteral("padded.png"));
+    const QString path = m_fx.dir->filePath(QStringLiteral("padded.png"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(bytes);
@@ -431,16 +394,16 @@ void TestTeamView::pickerSizeBoundary()
         ++processed;
         return thumbnailPNG(data, photoMaxPixelSize);
     });
-    m_dialogs->files.enqueue(path);
+    m_fx.dialogs->files.enqueue(path);
     QTest::mouseClick(row.chooseButton(), Qt::LeftButton);
     QCOMPARE(processed, accepted ? 1 : 0);
     if (accepted) {
-        QVERIFY(m_dialogs->asked.isEmpty());
+        QVERIFY(m_fx.dialogs->asked.isEmpty());
         QCOMPARE(QImage::fromData(*row.data()).size(), QSize(40, 30));
     } else {
-        QCOMPARE(m_dialogs->asked.size(), 1);
-        QCOMPARE(m_dialogs->asked[0].title, QStringLiteral("Image"));
-        QCOMPARE(m_dialogs->asked[0].text, QStringLiteral("Impossible de charger cette image (PNG, JPEG…) : ")
+        QCOMPARE(m_fx.dialogs->asked.size(), 1);
+        QCOMPARE(m_fx.dialogs->asked[0].title, QStringLiteral("Image"));
+        QCOMPARE(m_fx.dialogs->asked[0].text, QStringLiteral("Impossible de charger cette image (PNG, JPEG…) : ")
                                                + ImagePickerRow::unreadableImageDescription());
         QCOMPARE(row.data(), std::optional<QByteArray>(previous));
     }
@@ -448,16 +411,16 @@ void TestTeamView::pickerSizeBoundary()
 
 void TestTeamView::pickerRefusesNonImage()
 {
-    const QString path = m_dir->filePath(QStringLiteral("notes.png"));
+    const QString path = m_fx.dir->filePath(QStringLiteral("notes.png"));
     QFile file(path);
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write("Ceci n'est pas une image.");
     file.close();
     ImagePickerRow row(QStringLiteral("Choisir un logo"), std::nullopt, cleanLogoImage);
     row.importImage(path);
-    row.importImage(m_dir->path()); // a folder
-    QCOMPARE(m_dialogs->asked.size(), 2);
-    QVERIFY(m_dialogs->asked[0].text.startsWith(QStringLiteral("Impossible de charger cette image (PNG, JPEG…) : ")));
+    row.importImage(m_fx.dir->path()); // a folder
+    QCOMPARE(m_fx.dialogs->asked.size(), 2);
+    QVERIFY(m_fx.dialogs->asked[0].text.startsWith(QStringLiteral("Impossible de charger cette image (PNG, JPEG…) : ")));
     QVERIFY(!row.data());
     QVERIFY(row.removeButton()->isHidden());
 }
@@ -471,15 +434,15 @@ void TestTeamView::avatarWithoutUsablePhoto()
         avatar.render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
         return image;
     };
-    Person broken = person(QStringLiteral("Anna Lemoine"), QStringLiteral("Régie"));
+    Person broken = makePerson(QStringLiteral("Anna Lemoine"), QStringLiteral("Régie"));
     broken.photo = QByteArray("not a picture");
     const QImage empty = render(broken);
     for (int y = 0; y < empty.height(); ++y)
         for (int x = 0; x < empty.width(); ++x)
             QCOMPARE(qAlpha(empty.pixel(x, y)), 0);
     // No photo: the orange tint, with the initials only when there are some.
-    const QImage noName = render(person(QString(), QString()));
-    const QImage initials = render(person(QStringLiteral("Anna Lemoine"), QString()));
+    const QImage noName = render(makePerson(QString(), QString()));
+    const QImage initials = render(makePerson(QStringLiteral("Anna Lemoine"), QString()));
     QVERIFY(qAlpha(noName.pixel(24, 2)) > 0);
     QVERIFY(noName != initials);
     QCOMPARE(noName.pixel(24, 2), initials.pixel(24, 2));

@@ -1,0 +1,85 @@
+#pragma once
+
+#include "FakeDialogs.h"
+
+#include "model/Person.h"
+#include "model/Store.h"
+
+#include <QAction>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QImage>
+#include <QImageWriter>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QToolButton>
+
+#include <memory>
+
+// A real Store in a fresh temporary folder, and dialogs answered by the test.
+struct TeamFixture
+{
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<FakeDialogs> dialogs;
+
+    void setUp()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        store = std::make_unique<Store>(dir->path());
+        dialogs = std::make_unique<FakeDialogs>();
+    }
+
+    void tearDown()
+    {
+        dialogs.reset();
+        store.reset();
+        dir.reset();
+    }
+
+    QString writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        const QString path = dir->filePath(name);
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            file.write(bytes);
+        return path;
+    }
+};
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+inline QByteArray encodedImage(const QImage& image, const char* format = "png")
+{
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter(&buffer, format).write(image);
+    return out;
+}
+
+// Chooses an entry of a card's menu; the entries run once the menu is done.
+inline void triggerMenuEntry(QToolButton* button, const QString& text)
+{
+    for (QAction* action : button->menu()->actions()) {
+        if (action->text() == text)
+            action->trigger();
+    }
+    QCoreApplication::processEvents();
+}
+
+inline Person makePerson(const QString& name, const QString& role, const QString& email = QString(),
+                         const QString& phone = QString())
+{
+    Person p;
+    p.name = name;
+    p.role = role;
+    p.email = email;
+    p.phone = phone;
+    return p;
+}
