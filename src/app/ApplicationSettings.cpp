@@ -1,31 +1,16 @@
 #include "app/ApplicationSettings.h"
 
 #include "app/BrandingView.h"
-#include "app/EmptyPanel.h"
 #include "app/KorTheme.h"
+#include "calsync/GoogleCalendarSettings.h"
 #include "platform/SymbolIcon.h"
 
 #include <QEvent>
 #include <QTabBar>
-#include <QVBoxLayout>
 
 namespace {
 
 const char* const symbolProperty = "korvanelSymbol";
-
-// The calendar synchronisation page, built afresh with its defaults.
-QWidget* makeCalendarPage([[maybe_unused]] Store& store)
-{
-    auto* page = new QWidget;
-    auto* column = new QVBoxLayout(page);
-    column->addStretch();
-    column->addWidget(new EmptyPanel(QStringLiteral("Google Agenda"),
-                                     QStringLiteral("La synchronisation de vos agendas prendra place ici."),
-                                     QStringLiteral("calendar.badge.clock"),
-                                     page));
-    column->addStretch();
-    return page;
-}
 
 } // namespace
 
@@ -41,7 +26,7 @@ ApplicationSettings::ApplicationSettings(Store& store, Branding& branding, QWidg
     addTab(brandingPage, QStringLiteral("Personnalisation"));
     brandingPage->setProperty(symbolProperty, QStringLiteral("paintpalette"));
 
-    QWidget* calendarPage = makeCalendarPage(store);
+    QWidget* calendarPage = new GoogleCalendarSettings(store);
     addTab(calendarPage, QStringLiteral("Google Agenda"));
     calendarPage->setProperty(symbolProperty, QStringLiteral("calendar.badge.clock"));
 

@@ -8,6 +8,8 @@
 #include "model/Store.h"
 #include "platform/Dialogs.h"
 #include "platform/SymbolIcon.h"
+#include "team/ClientsView.h"
+#include "team/TeamView.h"
 
 #include <QHBoxLayout>
 #include <QListWidget>
@@ -20,7 +22,8 @@
 
 namespace {
 
-// A screen that is not built yet: its own empty panel, centred.
+// The planning and pay screens are not part of this build: their own empty
+// panel, centred.
 QWidget* placeholderScreen(const QString& title, const QString& subtitle, const QString& icon)
 {
     auto* screen = new QWidget;
@@ -33,7 +36,7 @@ QWidget* placeholderScreen(const QString& title, const QString& subtitle, const 
 
 // The screen of a section, created afresh each time the section is selected;
 // nothing for the branding section, which only the settings window shows.
-QWidget* makeSectionScreen(Section section, [[maybe_unused]] Store& store)
+QWidget* makeSectionScreen(Section section, Store& store)
 {
     switch (section) {
     case Section::planning:
@@ -41,12 +44,9 @@ QWidget* makeSectionScreen(Section section, [[maybe_unused]] Store& store)
                                  QStringLiteral("Ajoutez un contact pour afficher son calendrier."),
                                  QStringLiteral("person.badge.plus"));
     case Section::team:
-        return placeholderScreen(QStringLiteral("Rencontrez votre prochaine équipe"),
-                                 QStringLiteral("Enregistrez les contacts et métiers de vos collaborateurs."),
-                                 QStringLiteral("person.2"));
+        return new TeamView(store);
     case Section::clients:
-        return placeholderScreen(QStringLiteral("Aucun client pour le moment"),
-                                 QStringLiteral("Ajoutez vos clients avec le bouton +."), QStringLiteral("building.2"));
+        return new ClientsView(store);
     case Section::pay:
         return placeholderScreen(QStringLiteral("Aucun collaborateur"),
                                  QStringLiteral("Ajoutez un contact dans Équipe pour suivre sa rémunération."),

@@ -22,6 +22,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+ClientEditor* ClientsView::editor() const
+{
+    return m_editor;
+}
+
 ClientsView::ClientsView(Store& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setWindowTitle(QStringLiteral("Clients"));

@@ -43,7 +43,7 @@ public:
     EmptyPanel* emptyPanel() const { return m_empty; }
     QList<ClientCard*> cards() const { return m_cards; }
     // The editor sheet while it is open.
-    ClientEditor* editor() const { return m_editor; }
+    ClientEditor* editor() const;
 
     // The import's state between the file and the confirmation.
     const std::optional<ClientMerge>& pendingMerge() const { return m_pendingMerge; }

@@ -15,6 +15,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+PersonEditor* TeamView::editor() const
+{
+    return m_editor;
+}
+
 TeamView::TeamView(Store& store, QWidget* parent) : QWidget(parent), m_store(store)
 {
     setWindowTitle(QStringLiteral("Équipe"));

@@ -36,7 +36,7 @@ public:
     EmptyPanel* emptyPanel() const { return m_empty; }
     QList<PersonCard*> cards() const { return m_cards; }
     // The editor sheet while it is open.
-    PersonEditor* editor() const { return m_editor; }
+    PersonEditor* editor() const;
 
     void openEditor(const Person& person);
     // Asks "Supprimer ce contact ?" and deletes on "Supprimer".
