@@ -14,6 +14,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -27,25 +29,7 @@ const QDate firstDay(2025, 1, 1);
 const QDate lastDay = firstDay.addDays(366);
 const QString calId = QStringLiteral("google/planning");
 
-struct Timing
-{
-    double seconds = 0;
-    qint64 iterations = 0;
-    double perIteration() const { return iterations ? seconds / double(iterations) : 0; }
-};
-
 Timing memoryRun, memoryFirstRun, memoryFetch, vdirRun, vdirFetch;
-
-template <typename Body>
-void timed(benchmark::State& state, Timing& timing, Body body)
-{
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        timing.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++timing.iterations;
-    }
-}
 
 QTemporaryDir& workFolder()
 {

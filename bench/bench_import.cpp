@@ -9,6 +9,8 @@
 #include <QDate>
 #include <QFile>
 
+#include "BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -17,13 +19,6 @@
 namespace {
 
 constexpr int rowCount = 50'000;
-
-struct Timing
-{
-    double seconds = 0;
-    qint64 iterations = 0;
-    double perIteration() const { return iterations ? seconds / double(iterations) : 0; }
-};
 
 Timing workbookTiming, csvTiming, inflateTiming;
 
@@ -142,17 +137,6 @@ const Export& invoiceExport()
         return e;
     }();
     return data;
-}
-
-template <typename Body>
-void timed(benchmark::State& state, Timing& timing, Body body)
-{
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        timing.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++timing.iterations;
-    }
 }
 
 void BM_ReadTableWorkbook(benchmark::State& state)

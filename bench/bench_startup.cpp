@@ -15,6 +15,8 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include "BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -23,13 +25,6 @@
 namespace {
 
 const char* const childFlag = "--start-once";
-
-struct Timing
-{
-    double seconds = 0;
-    qint64 iterations = 0;
-    double perIteration() const { return iterations ? seconds / double(iterations) : 0; }
-};
 
 Timing heavyStart, emptyStart, heavyLoad;
 qint64 documentSize = 0;

@@ -8,19 +8,14 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include "BenchTiming.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdio>
 
 namespace {
-
-struct Timing
-{
-    double seconds = 0;
-    qint64 iterations = 0;
-    double perIteration() const { return iterations ? seconds / double(iterations) : 0; }
-};
 
 Timing loadTiming, saveTiming, referenceTiming;
 qint64 documentSize = 0;
@@ -37,21 +32,16 @@ QTemporaryDir& folder()
 }
 
 template <typename Body>
-void timed(benchmark::State& state, Timing& timing, Body body)
+void timedDocument(benchmark::State& state, Timing& timing, Body body)
 {
-    for (auto _ : state) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        timing.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++timing.iterations;
-    }
+    timedDocument(state, timing, body);
     state.counters["document_bytes"] = double(documentSize);
 }
 
 void BM_Load(benchmark::State& state)
 {
     const QString path = folder().path();
-    timed(state, loadTiming, [&] {
+    timedDocument(state, loadTiming, [&] {
         Store store(path);
         benchmark::DoNotOptimize(store.people().size());
         if (store.error())
@@ -62,7 +52,7 @@ void BM_Load(benchmark::State& state)
 void BM_Save(benchmark::State& state)
 {
     Store store(folder().path());
-    timed(state, saveTiming, [&] {
+    timedDocument(state, saveTiming, [&] {
         if (!store.save())
             state.SkipWithError("save failed");
     });
@@ -77,7 +67,7 @@ void BM_CopyAndAtomicWrite(benchmark::State& state)
     file.open(QIODevice::ReadOnly);
     const QByteArray bytes = file.readAll();
     file.close();
-    timed(state, referenceTiming, [&] {
+    timedDocument(state, referenceTiming, [&] {
         QFile::remove(backup);
         QFile::copy(planning, backup);
         QSaveFile out(planning);
