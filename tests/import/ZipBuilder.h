@@ -85,30 +85,28 @@ inline QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QByteArray&
         const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()),
                                           uInt(entry.data.size())));
         const quint32 offset = quint32(archive.size());
+        // The fields the local header and the central record share, in the same
+        // order: flags, method, time and date, CRC, both sizes, name and extra lengths.
+        const auto putSharedFields = [&](QByteArray& out) {
+            putU16(out, entry.flags);
+            putU16(out, entry.deflate ? 8 : 0);
+            putU32(out, 0);
+            putU32(out, crc);
+            putU32(out, quint32(payload.size()));
+            putU32(out, size);
+            putU16(out, quint16(name.size()));
+            putU16(out, 0);
+        };
         archive.append("PK\x03\x04", 4);
         putU16(archive, 20);
-        putU16(archive, entry.flags);
-        putU16(archive, entry.deflate ? 8 : 0);
-        putU32(archive, 0);
-        putU32(archive, crc);
-        putU32(archive, quint32(payload.size()));
-        putU32(archive, size);
-        putU16(archive, quint16(name.size()));
-        putU16(archive, 0);
+        putSharedFields(archive);
         archive.append(name);
         archive.append(payload);
 
         central.append("PK\x01\x02", 4);
         putU16(central, 20);
         putU16(central, 20);
-        putU16(central, entry.flags);
-        putU16(central, entry.deflate ? 8 : 0);
-        putU32(central, 0);
-        putU32(central, crc);
-        putU32(central, quint32(payload.size()));
-        putU32(central, size);
-        putU16(central, quint16(name.size()));
-        putU16(central, 0);
+        putSharedFields(central);
         putU16(central, 0);
         putU16(central, 0);
         putU16(central, 0);
