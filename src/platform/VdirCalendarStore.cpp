@@ -715,6 +715,8 @@ struct VdirCalendarStore::Private {
                     const QDateTime &start, const QDateTime &end, ZoneCache &zones, QList<CalendarEvent> &out,
                     QString *error);
     Pending *pendingFor(const Known &where, QString *error);
+    // The staged file of the event and, in *series, its series there.
+    Pending *stagedSeries(const Known &where, Series &series, QString *error);
     bool writeAll(QString *error);
 };
 
@@ -890,6 +892,21 @@ VdirCalendarStore::Private::Pending *VdirCalendarStore::Private::pendingFor(cons
     return &pending.emplace(where.path, std::move(p)).first->second;
 }
 
+VdirCalendarStore::Private::Pending *VdirCalendarStore::Private::stagedSeries(const Known &where, Series &series,
+                                                                            QString *error)
+{
+    Pending *p = pendingFor(where, error);
+    if (!p)
+        return nullptr;
+    const QList<Series> all = seriesOf(p->tree.get());
+    if (where.series >= all.size()) {
+        fail(error, QStringLiteral("L’événement n’est plus dans l’agenda."));
+        return nullptr;
+    }
+    series = all[where.series];
+    return p;
+}
+
 // ---------------------------------------------------------------------------------------
 
 VdirCalendarStore::VdirCalendarStore(const QString &root)
@@ -1042,14 +1059,11 @@ bool VdirCalendarStore::saveEvent(CalendarEvent &event, QString *error)
     if (where->calendarId != event.calendarId)
         return fail(error, QStringLiteral("Un événement ne peut pas changer d’agenda."));
     const bool wasPending = d->pending.count(where->path) > 0;
-    Private::Pending *p = d->pendingFor(*where, error);
+    Series series;
+    Private::Pending *p = d->stagedSeries(*where, series, error);
     if (!p)
         return false;
     icalcomponent *tree = p->tree.get();
-    const QList<Series> all = seriesOf(tree);
-    if (where->series >= all.size())
-        return fail(error, QStringLiteral("L’événement n’est plus dans l’agenda."));
-    const Series &series = all[where->series];
 
     icalcomponent *target = nullptr;
     if (where->key.isEmpty()) {
@@ -1087,14 +1101,11 @@ bool VdirCalendarStore::removeEvent(const CalendarEvent &event, QString *error)
     const std::optional<Folder> folder = d->folder(where->calendarId);
     if (!folder || !folder->info.writable)
         return fail(error, QStringLiteral("L’agenda %1 n’est pas modifiable.").arg(quoted(where->calendarId)));
-    Private::Pending *p = d->pendingFor(*where, error);
+    Series series;
+    Private::Pending *p = d->stagedSeries(*where, series, error);
     if (!p)
         return false;
     icalcomponent *tree = p->tree.get();
-    const QList<Series> all = seriesOf(tree);
-    if (where->series >= all.size())
-        return fail(error, QStringLiteral("L’événement n’est plus dans l’agenda."));
-    const Series &series = all[where->series];
     ZoneCache zones;
 
     if (where->key.isEmpty()) {
