@@ -132,6 +132,27 @@ private slots:
         QVERIFY(!rig.page->preferGoogle());
     }
 
+    // The settings window builds the page when it opens: until the page is shown and
+    // the user acts, no access is asked for and no calendar is read.
+    void creationAsksAndReadsNothing()
+    {
+        PageRig undecided(false);
+        QCoreApplication::processEvents();
+        QCOMPARE(undecided.memory.accessStatus(), CalendarAccessStatus::NotDetermined);
+        QVERIFY(!undecided.connection->working());
+        QVERIFY(!undecided.connection->message());
+
+        PageRig rig;
+        rig.connection->setLink(calId, rig.personAt(0).id);
+        QCoreApplication::processEvents();
+        QVERIFY(rig.connection->calendars().isEmpty());
+        QCOMPARE(rig.rows(rig.calendarPicker()), QStringList{u"Choisir un agenda"_s});
+        rig.show();
+        QCOMPARE(rig.connection->calendars().size(), 2);
+        QCOMPARE(rig.memory.fetchCount(), 0); // showing lists calendars, it reads no event
+        QVERIFY(!rig.connection->message());
+    }
+
     // Without a choice, the page shows and acts on the first collaborator, in the
     // planning's own order.
     void firstCollaboratorByDefault()

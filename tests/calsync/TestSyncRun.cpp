@@ -551,6 +551,29 @@ private slots:
         else
             QVERIFY(!connection.message());
     }
+
+    // Saying yes after an earlier no grants access; the refusal stays shown until
+    // something else replaces the message.
+    void accessAfterRefusal()
+    {
+        PrivatePreferences preferences;
+        MemoryCalendarStore memory;
+        memory.addCalendar({calId, u"Planning"_s, u"Google"_s, true});
+        memory.setAccessQuestion([](const QString&) { return false; });
+        GoogleCalendarConnection connection(memory);
+        connection.requestAccess();
+        QTRY_VERIFY(!connection.working());
+        QVERIFY(!connection.authorized());
+        const std::optional<QString> refusal = connection.message();
+        QVERIFY(refusal);
+
+        memory.setAccessStatus(CalendarAccessStatus::FullAccess); // allowed meanwhile
+        connection.requestAccess();
+        QTRY_VERIFY(!connection.working());
+        QVERIFY(connection.authorized());
+        QCOMPARE(connection.calendars().size(), 1);
+        QCOMPARE(connection.message(), refusal);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSyncRun)
