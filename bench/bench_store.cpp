@@ -34,7 +34,7 @@ QTemporaryDir& folder()
 template <typename Body>
 void timedDocument(benchmark::State& state, Timing& timing, Body body)
 {
-    timedDocument(state, timing, body);
+    timed(state, timing, body);
     state.counters["document_bytes"] = double(documentSize);
 }
 
