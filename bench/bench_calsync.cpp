@@ -136,7 +136,8 @@ void BM_SyncRunMemory(benchmark::State& state)
     state.SetLabel(rig.connection->message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
 }
 
-// A first run: no baselines, 3,000 foreign events and the whole planning to send.
+// A first run: no baselines and 3,000 foreign events; the days empty in the planning are
+// imported, the planned days that meet someone else's event are conflicts.
 void BM_FirstRunMemory(benchmark::State& state)
 {
     MemoryRig& rig = memoryRig();
