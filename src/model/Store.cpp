@@ -311,13 +311,13 @@ const Person* Store::person(const QUuid& id) const
     return nullptr;
 }
 
-void Store::upsertPerson(const Person& person)
+bool Store::upsertPerson(const Person& person)
 {
     if (!editPerson(person.id, [&person](Person& stored) { stored = person; })) {
         m_people.append(person);
         emit peopleChanged();
     }
-    save();
+    return save();
 }
 
 void Store::upsertMission(const Mission& mission)

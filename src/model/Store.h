@@ -69,8 +69,9 @@ public:
     // "La sauvegarde a échoué : " and the description. Success never clears error().
     bool save();
 
-    // Replace by id in place, or append; then save.
-    void upsertPerson(const Person& person);
+    // Replace by id in place, or append; then save. Returns whether that save
+    // succeeded, for callers that must know (the calendar synchronisation).
+    bool upsertPerson(const Person& person);
     // Also renames, in every day's details, the providers written exactly as the
     // old name.
     void upsertClient(const Client& client);

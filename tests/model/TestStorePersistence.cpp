@@ -76,6 +76,7 @@ private slots:
     void folderThatCannotBeCreated();
     void saveKeepsThePreviousFile();
     void failedWriteKeepsThePreviousFile();
+    void upsertPersonTellsHowItsSaveWent();
     void nonFiniteAmountFailsEverySave();
     void assignmentsSignalEvenWhenEqual();
 };
@@ -286,6 +287,22 @@ void TestStorePersistence::failedWriteKeepsThePreviousFile()
     QVERIFY(store.save());
     QCOMPARE(*store.error(), firstFailure);
     QCOMPARE(readFile(store.backupPath()), saved);
+}
+
+void TestStorePersistence::upsertPersonTellsHowItsSaveWent()
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    QVERIFY(QDir(dir.path()).mkdir("planning.json"));
+    QVERIFY(!store.upsertPerson(somebody(QStringLiteral("Ana"))));
+    QCOMPARE(store.people().size(), 1);
+    QVERIFY(store.error()->startsWith(QStringLiteral("La sauvegarde a échoué : ")));
+    QVERIFY(QDir(dir.path()).rmdir("planning.json"));
+    // The older message stays, but this save's own outcome is known.
+    QVERIFY(store.upsertPerson(somebody(QStringLiteral("Bea"))));
+    QVERIFY(store.error());
+    Store reopened(dir.path());
+    QCOMPARE(reopened.people().size(), 2);
 }
 
 void TestStorePersistence::nonFiniteAmountFailsEverySave()
