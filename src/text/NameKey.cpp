@@ -39,5 +39,5 @@ bool clientNamesMatch(const QString& a, const QString& b)
     const qsizetype lengthB = graphemeCount(keyB);
     if (std::min(lengthA, lengthB) < 3)
         return false;
-    return keyA.startsWith(keyB) || keyB.startsWith(keyA);
+    return startsWithWholeCharacters(keyA, keyB) || startsWithWholeCharacters(keyB, keyA);
 }

@@ -21,3 +21,7 @@ char32_t firstCodePoint(const QString& character);
 // A letter (Alphabetic) or a number (decimal, digit or numeric), by its first code point.
 bool isLetterOrNumberCharacter(const QString& character);
 bool isNumberCharacter(const QString& character);
+// Whether the text begins with the prefix and the prefix ends between two
+// user-perceived characters (a consonant is no prefix of the same consonant with
+// its vowel sign).
+bool startsWithWholeCharacters(const QString& text, const QString& prefix);

@@ -85,6 +85,8 @@ void TestText::nameKeys_data()
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("digits of any script") << QStringLiteral("Studio ٣ B2") << QStringLiteral("studio٣b2");
     QTest::newRow("symbols dropped") << QStringLiteral("A&B €") << QStringLiteral("ab");
+    QTest::newRow("circled and squared letters kept")
+        << QStringLiteral("\u24B6 \U0001F131\U0001F172 !") << QStringLiteral("\u24D0\U0001F131\U0001F172");
 }
 
 void TestText::nameKeys()
@@ -139,6 +141,9 @@ void TestText::splitting_data()
     QTest::newRow("many pieces") << QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12")
                                  << QString("1 2 3 4 5 6 7 8 9 10 11 12").split(' ')
                                  << QString("1 2 3 4 5 6 7 8 9 10 11 12").split(' ');
+    QTest::newRow("ideographic numerals")
+        << QStringLiteral("第一回 3") << QStringList{QStringLiteral("第一回"), "3"}
+        << QStringList{QStringLiteral("一"), "3"};
     QTest::newRow("arabic-indic digits") << QStringLiteral("du ١٢ au 3") << QStringList{"du", "١٢", "au", "3"}
                                          << QStringList{"١٢", "3"};
 }
@@ -162,6 +167,12 @@ void TestText::charactersAreGraphemes()
     QCOMPARE(shortKey.size(), 3);
     QVERIFY(!clientNamesMatch(shortKey, shortKey + QStringLiteral("\u092A")));
     QVERIFY(clientNamesMatch(shortKey + QStringLiteral("\u0915"), shortKey + QStringLiteral("\u0915\u092A")));
+    // Its units begin the longer key, but its last character is not the longer
+    // key's third one (that one carries a vowel sign).
+    const QString ka3 = QStringLiteral("\u0915\u0915\u0915");
+    QVERIFY(!clientNamesMatch(ka3, ka3 + QStringLiteral("\u093F")));
+    QVERIFY(!clientNamesMatch(ka3 + QStringLiteral("\u093F"), ka3));
+    QVERIFY(clientNamesMatch(ka3, ka3 + QStringLiteral("\u092A\u093F")));
 }
 
 void TestText::peopleInScalarOrder()
