@@ -14,14 +14,17 @@
 #include <QAction>
 #include <QApplication>
 #include <QDialogButtonBox>
-#include <QPushButton>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -71,6 +74,17 @@ void clickRow(QListWidget* list, int row, Qt::KeyboardModifiers modifiers = {})
     QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers, rect.center());
 }
 
+// Every file below `folder`, relative to it.
+QStringList filesBelow(const QString& folder)
+{
+    QStringList files;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        files << QDir(folder).relativeFilePath(it.next());
+    }
+    return files;
+}
+
 // Whether `colour` appears (within a small tolerance) in the area.
 bool containsColour(const QImage& image, const QRect& area, const QColor& colour)
 {
@@ -95,12 +109,28 @@ class TestRootView : public QObject
     Q_OBJECT
 
 private:
+    // The user's folders for the whole run: the settings window's calendar
+    // page and the default store must not reach the real ~/.config or
+    // ~/.local/share.
+    QTemporaryDir m_home;
     std::unique_ptr<QTemporaryDir> m_folder;
     std::unique_ptr<Branding> m_branding;
 
     std::unique_ptr<Store> openStore() { return std::make_unique<Store>(m_folder->path()); }
 
 private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_home.isValid());
+        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"}) {
+            const QString path = m_home.filePath(QString::fromLatin1(name));
+            QVERIFY(QDir().mkpath(path));
+            qputenv(name, QFile::encodeName(path));
+        }
+        QVERIFY(QSettings().fileName().startsWith(m_home.path()));
+        QVERIFY(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation).startsWith(m_home.path()));
+    }
+
     void init()
     {
         m_folder = std::make_unique<QTemporaryDir>();
@@ -133,6 +163,24 @@ private slots:
         QVERIFY(!store->error().has_value());
         QTRY_VERIFY(!window.rootView()->alert());
         QCOMPARE(visibleMessageBoxes(&window), 0);
+    }
+
+    // The real start-up path: the default data folder and preferences store.
+    void startingWithoutAPlanningWritesNothing()
+    {
+        const QStringList before = filesBelow(m_home.path());
+        {
+            TessaroApp app;
+            app.showMainWindow();
+            QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+            QVERIFY(app.store().people().isEmpty());
+            QVERIFY(!app.store().error().has_value());
+            QVERIFY(!app.mainWindow()->rootView()->alert());
+            QCoreApplication::processEvents();
+        }
+        QCOMPARE(filesBelow(m_home.path()), before);
+        QVERIFY(!QFile::exists(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+                               + QStringLiteral("/KorvanelCalendar/planning.json")));
     }
 
     void twoFailuresGiveOneAlertWithTheLatestText()
