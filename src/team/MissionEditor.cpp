@@ -159,7 +159,9 @@ void MissionEditor::rebuildToggles()
         toggle->deleteLater();
     m_toggles.clear();
     for (const Person& person : m_store.people()) {
-        auto* toggle = new QCheckBox(person.name + QStringLiteral(" · ") + person.role);
+        // "&&" so that an ampersand in a name shows as itself, not as a shortcut.
+        QString label = person.name + QStringLiteral(" · ") + person.role;
+        auto* toggle = new QCheckBox(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
         toggle->setChecked(m_mission.crew.contains(person.id));
         const QUuid id = person.id;
         connect(toggle, &QCheckBox::clicked, this, [this, id](bool on) { crewToggled(id, on); });

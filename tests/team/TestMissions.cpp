@@ -12,6 +12,7 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,14 +24,6 @@
 #include <memory>
 
 namespace {
-
-Person person(const QString& name, const QString& role = QStringLiteral("Son"))
-{
-    Person p;
-    p.name = name;
-    p.role = role;
-    return p;
-}
 
 Mission mission(const QString& title, const QDate& start, const QDate& end, const QList<QUuid>& crew = {})
 {
@@ -89,6 +82,7 @@ private slots:
     void endFollowsStart();
     void openingWritesNothing();
     void tickingMovesToTheEnd();
+    void toggleShowsAmpersand();
     void noPeopleHint();
     void savingExistingMissionDoesNotConflictWithItself();
 
@@ -113,8 +107,8 @@ void TestMissions::initTestCase()
 void TestMissions::init()
 {
     m_fx.setUp();
-    m_anna = person(QStringLiteral("Anna"));
-    m_bob = person(QStringLiteral("Bob"), QString());
+    m_anna = makePerson(QStringLiteral("Anna"), QStringLiteral("Son"));
+    m_bob = makePerson(QStringLiteral("Bob"), QString());
     m_fx.store->setPeople({m_anna, m_bob});
 }
 
@@ -288,6 +282,19 @@ void TestMissions::tickingMovesToTheEnd()
     QCOMPARE(editor.workingCopy().crew, (QList<QUuid>{m_bob.id, m_anna.id}));
 }
 
+void TestMissions::toggleShowsAmpersand()
+{
+    const Person duo = makePerson(QStringLiteral("Laurel & Hardy"), QStringLiteral("Son & lumière"));
+    m_fx.store->setPeople({duo});
+    MissionEditor editor(*m_fx.store, mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4)));
+    QCOMPARE(editor.crewToggles().size(), 1);
+    QCheckBox* toggle = editor.crewToggles()[0];
+    // No letter of the name becomes a keyboard shortcut, and both ampersands show.
+    QVERIFY(QKeySequence::mnemonic(toggle->text()).isEmpty());
+    QCOMPARE(toggle->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
+             QStringLiteral("Laurel & Hardy · Son & lumière"));
+}
+
 void TestMissions::noPeopleHint()
 {
     const QUuid stranger = QUuid::createUuid();
@@ -370,6 +377,7 @@ void TestMissions::deletion()
 {
     m_fx.store->setMissions({mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4), {m_anna.id})});
     QVERIFY(m_fx.store->save());
+    const QByteArray before = fileBytes(m_fx.store->url());
     MissionsView view(*m_fx.store);
     const auto deleteFirst = [&view] { triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer")); };
     m_fx.dialogs->answers.enqueue(0);
@@ -377,9 +385,12 @@ void TestMissions::deletion()
     QCOMPARE(m_fx.dialogs->asked[0].title, QStringLiteral("Supprimer cette mission ?"));
     QCOMPARE(m_fx.dialogs->asked[0].text, QStringLiteral("Les collaborateurs seront libérés de cette affectation."));
     QCOMPARE(m_fx.store->missions().size(), 1);
+    QCOMPARE(fileBytes(m_fx.store->url()), before);
     m_fx.dialogs->answers.enqueue(1);
     deleteFirst();
     QVERIFY(m_fx.store->missions().isEmpty());
+    // One save: the backup is the file as it was before the deletion.
+    QCOMPARE(fileBytes(m_fx.store->backupPath()), before);
     QVERIFY(Store(m_fx.dir->path()).missions().isEmpty());
     QCOMPARE(m_fx.store->people().size(), 2);
     QVERIFY(!view.emptyPanel()->isHidden());
