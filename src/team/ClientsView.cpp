@@ -113,12 +113,7 @@ void ClientsView::updateHeader()
 
 void ClientsView::rebuildCards()
 {
-    for (ClientCard* card : std::as_const(m_cards)) {
-        m_gridLayout->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
-    m_cards.clear();
+    discardCards(m_gridLayout, m_cards);
     for (const Client& client : filteredClients()) {
         auto* card = new ClientCard(client, m_grid);
         connect(card, &ClientCard::editRequested, this, [this, card] { openEditor(card->client()); });
@@ -132,11 +127,7 @@ void ClientsView::rebuildCards()
 
 void ClientsView::openEditor(const Client& client)
 {
-    if (m_editor)
-        return;
-    m_editor = new ClientEditor(m_store, client, {}, this);
-    m_editor->setAttribute(Qt::WA_DeleteOnClose);
-    m_editor->open();
+    openSheet(m_editor, [&] { return new ClientEditor(m_store, client, {}, this); });
 }
 
 void ClientsView::confirmDelete(const Client& client)
@@ -149,12 +140,7 @@ void ClientsView::confirmDelete(const Client& client)
 
 void ClientsView::deleteClient(const QUuid& id)
 {
-    QList<Client> kept;
-    for (const Client& client : m_store.clients()) {
-        if (client.id != id)
-            kept.append(client);
-    }
-    m_store.setClients(kept);
+    m_store.setClients(withoutID(m_store.clients(), id));
     m_store.save();
 }
 

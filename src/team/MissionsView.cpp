@@ -61,12 +61,7 @@ Mission MissionsView::newMissionDraft()
 void MissionsView::rebuildCards()
 {
     m_empty->setVisible(m_store.missions().isEmpty());
-    for (MissionCard* card : std::as_const(m_cards)) {
-        m_cardsLayout->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
-    m_cards.clear();
+    discardCards(m_cardsLayout, m_cards);
     for (const Mission& mission : sortedMissions(m_store.missions())) {
         auto* card = new MissionCard(mission, m_store.people(), this);
         connect(card, &MissionCard::editRequested, this, [this, card] { openEditor(card->mission()); });
@@ -78,11 +73,7 @@ void MissionsView::rebuildCards()
 
 void MissionsView::openEditor(const Mission& mission)
 {
-    if (m_editor)
-        return;
-    m_editor = new MissionEditor(m_store, mission, this);
-    m_editor->setAttribute(Qt::WA_DeleteOnClose);
-    m_editor->open();
+    openSheet(m_editor, [&] { return new MissionEditor(m_store, mission, this); });
 }
 
 void MissionsView::confirmDelete(const Mission& mission)
@@ -95,11 +86,6 @@ void MissionsView::confirmDelete(const Mission& mission)
 
 void MissionsView::deleteMission(const QUuid& id)
 {
-    QList<Mission> kept;
-    for (const Mission& mission : m_store.missions()) {
-        if (mission.id != id)
-            kept.append(mission);
-    }
-    m_store.setMissions(kept);
+    m_store.setMissions(withoutID(m_store.missions(), id));
     m_store.save();
 }

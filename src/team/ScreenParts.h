@@ -1,15 +1,20 @@
 #pragma once
 
 #include <QFont>
+#include <QLayout>
+#include <QList>
+#include <QPointer>
 #include <QString>
+#include <QUuid>
+#include <QWidget>
 
 #include <functional>
+#include <utility>
 
 class QLabel;
 class QMenu;
 class QPushButton;
 class QToolButton;
-class QWidget;
 
 // Text styles and small pieces shared by the team, clients and missions screens.
 QFont largeTitleFont();
@@ -50,3 +55,40 @@ QVBoxLayout* scrollingColumn(QWidget* screen);
 // label), a flexible space, then the buttons.
 QHBoxLayout* screenHeader(const QString& title, QLabel* subtitle, const QList<QWidget*>& buttons,
                           Qt::Alignment buttonAlignment = Qt::AlignVCenter);
+
+// Takes a screen's cards out of its layout before it shows others. They are
+// deleted later: the card whose signal led here may still be on the stack.
+template <typename Card>
+void discardCards(QLayout* layout, QList<Card*>& cards)
+{
+    for (Card* card : std::as_const(cards)) {
+        layout->removeWidget(card);
+        card->hide();
+        card->deleteLater();
+    }
+    cards.clear();
+}
+
+// Opens the sheet `make` builds as the screen's one editor, deleted when it
+// closes; does nothing while an editor is open already.
+template <typename Sheet, typename Make>
+void openSheet(QPointer<Sheet>& sheet, Make&& make)
+{
+    if (sheet)
+        return;
+    sheet = std::forward<Make>(make)();
+    sheet->setAttribute(Qt::WA_DeleteOnClose);
+    sheet->open();
+}
+
+// The records without those of one id, the others in their order.
+template <typename Record>
+QList<Record> withoutID(const QList<Record>& records, const QUuid& id)
+{
+    QList<Record> kept;
+    for (const Record& record : records) {
+        if (record.id != id)
+            kept.append(record);
+    }
+    return kept;
+}

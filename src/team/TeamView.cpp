@@ -84,12 +84,7 @@ Person TeamView::newPersonDraft()
 void TeamView::rebuildCards()
 {
     m_empty->setVisible(m_store.people().isEmpty());
-    for (PersonCard* card : std::as_const(m_cards)) {
-        m_gridLayout->removeWidget(card);
-        card->hide();
-        card->deleteLater();
-    }
-    m_cards.clear();
+    discardCards(m_gridLayout, m_cards);
     for (const Person& person : shownPeople()) {
         auto* card = new PersonCard(person, m_grid);
         connect(card, &PersonCard::editRequested, this, [this, card] { openEditor(card->person()); });
@@ -103,11 +98,7 @@ void TeamView::rebuildCards()
 
 void TeamView::openEditor(const Person& person)
 {
-    if (m_editor)
-        return;
-    m_editor = new PersonEditor(m_store, person, this);
-    m_editor->setAttribute(Qt::WA_DeleteOnClose);
-    m_editor->open();
+    openSheet(m_editor, [&] { return new PersonEditor(m_store, person, this); });
 }
 
 void TeamView::confirmDelete(const Person& person)
@@ -120,11 +111,7 @@ void TeamView::confirmDelete(const Person& person)
 
 void TeamView::deletePerson(const QUuid& id)
 {
-    QList<Person> people;
-    for (const Person& person : m_store.people()) {
-        if (person.id != id)
-            people.append(person);
-    }
+    const QList<Person> people = withoutID(m_store.people(), id);
     QList<Mission> missions = m_store.missions();
     for (Mission& mission : missions)
         mission.crew.removeAll(id);

@@ -2,6 +2,7 @@
 
 #include "FakeDialogs.h"
 
+#include "model/Client.h"
 #include "model/Person.h"
 #include "model/Store.h"
 
@@ -82,4 +83,16 @@ inline Person makePerson(const QString& name, const QString& role, const QString
     p.email = email;
     p.phone = phone;
     return p;
+}
+
+inline Client makeClient(const QString& name, const QString& email = QString(), const QString& phone = QString(),
+                         const QString& notes = QString(), std::optional<double> dailyRate = std::nullopt)
+{
+    Client c;
+    c.name = name;
+    c.email = email;
+    c.phone = phone;
+    c.notes = notes;
+    c.dailyRate = dailyRate;
+    return c;
 }

@@ -31,17 +31,6 @@
 
 namespace {
 
-Client client(const QString& name, const QString& email = QString(), const QString& notes = QString(),
-              const QString& phone = QString())
-{
-    Client c;
-    c.name = name;
-    c.email = email;
-    c.notes = notes;
-    c.phone = phone;
-    return c;
-}
-
 QStringList names(const QList<ClientCard*>& cards)
 {
     QStringList result;
@@ -159,11 +148,11 @@ void TestClientsView::search()
 {
     QFETCH(QString, query);
     QFETCH(QStringList, shown);
-    m_fx.store->setClients({client(QStringLiteral("beta"), QString(), QString(), QStringLiteral("0612345678")),
-                         client(QStringLiteral("fox"), QStringLiteral("fox@studio.com")),
-                         client(QStringLiteral("Alpha"), QStringLiteral("contact@alpha.fr"),
-                                QStringLiteral("SIREN/SIRET 123 · Lyon")),
-                         client(QStringLiteral("éclair"), QString(), QStringLiteral("Paris"))});
+    m_fx.store->setClients({makeClient(QStringLiteral("beta"), QString(), QStringLiteral("0612345678")),
+                         makeClient(QStringLiteral("fox"), QStringLiteral("fox@studio.com")),
+                         makeClient(QStringLiteral("Alpha"), QStringLiteral("contact@alpha.fr"), QString(),
+                                    QStringLiteral("SIREN/SIRET 123 · Lyon")),
+                         makeClient(QStringLiteral("éclair"), QString(), QString(), QStringLiteral("Paris"))});
     ClientsView view(*m_fx.store);
     typeText(view.searchBar()->field(), query);
     QCOMPARE(names(view.cards()), shown);
@@ -178,13 +167,13 @@ void TestClientsView::subtitleCountsEveryClient()
     QVERIFY(!view.emptyPanel()->isHidden());
     QCOMPARE(view.emptyPanel()->title(), QStringLiteral("Aucun client pour le moment"));
 
-    m_fx.store->setClients({client(QStringLiteral("Acme"))});
+    m_fx.store->setClients({makeClient(QStringLiteral("Acme"))});
     QCOMPARE(view.subtitleLabel()->text(), QStringLiteral("1") + rest);
     QVERIFY(view.emptyPanel()->isHidden());
 
     QList<Client> five;
     for (const char* name : {"Acme", "Bravo", "Charlie", "Delta", "Echo"})
-        five << client(QString::fromLatin1(name));
+        five << makeClient(QString::fromLatin1(name));
     m_fx.store->setClients(five);
     typeText(view.searchBar()->field(), QStringLiteral("elt"));
     QCOMPARE(view.subtitleLabel()->text(), QStringLiteral("5") + rest);
@@ -193,7 +182,7 @@ void TestClientsView::subtitleCountsEveryClient()
 
 void TestClientsView::clearButton()
 {
-    m_fx.store->setClients({client(QStringLiteral("Acme")), client(QStringLiteral("Bravo"))});
+    m_fx.store->setClients({makeClient(QStringLiteral("Acme")), makeClient(QStringLiteral("Bravo"))});
     ClientsView view(*m_fx.store);
     SearchCapsule* bar = view.searchBar();
     QVERIFY(bar->clearButton()->isHidden());
@@ -209,7 +198,7 @@ void TestClientsView::clearButton()
 
 void TestClientsView::deletion()
 {
-    m_fx.store->setClients({client(QStringLiteral("Acme")), client(QStringLiteral("Bravo"))});
+    m_fx.store->setClients({makeClient(QStringLiteral("Acme")), makeClient(QStringLiteral("Bravo"))});
     m_fx.store->setPeople({personWithProviders({QStringLiteral("Acme")})});
     QVERIFY(m_fx.store->save());
     const QByteArray before = fileBytes(m_fx.store->url());
@@ -227,6 +216,8 @@ void TestClientsView::deletion()
     m_fx.dialogs->answers.enqueue(1);
     deleteFirst();
     QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Bravo")});
+    // One save: the backup is the file as it was before the deletion.
+    QCOMPARE(fileBytes(m_fx.store->backupPath()), before);
     const Store reloaded(m_fx.dir->path());
     QCOMPARE(reloaded.clients().size(), 1);
     QCOMPARE(providers(reloaded), QStringList{QStringLiteral("Acme")});
@@ -234,7 +225,7 @@ void TestClientsView::deletion()
 
 void TestClientsView::cardLines()
 {
-    Client spaces = client(QStringLiteral("Acme"), QStringLiteral("  "));
+    Client spaces = makeClient(QStringLiteral("Acme"), QStringLiteral("  "));
     spaces.dailyRate = 0;
     const ClientCard zero(spaces);
     QVERIFY(zero.showsEmail());
@@ -245,13 +236,13 @@ void TestClientsView::cardLines()
 
     // The information block keeps at least 58 points: a bare card is as tall as
     // one with an e-mail line.
-    const ClientCard bare(client(QStringLiteral("Acme")));
-    const ClientCard withEmail(client(QStringLiteral("Acme"), QStringLiteral("a@acme.fr")));
+    const ClientCard bare(makeClient(QStringLiteral("Acme")));
+    const ClientCard withEmail(makeClient(QStringLiteral("Acme"), QStringLiteral("a@acme.fr")));
     QCOMPARE(bare.heightForWidth(300), withEmail.heightForWidth(300));
     QVERIFY(bare.rateText().isEmpty());
     // A long name takes two lines at most.
     const auto full = [](const QString& name) {
-        Client c = client(name, QStringLiteral("a@acme.fr"), QString(), QStringLiteral("01 02"));
+        Client c = makeClient(name, QStringLiteral("a@acme.fr"), QStringLiteral("01 02"));
         c.dailyRate = 500;
         return c;
     };
@@ -264,7 +255,7 @@ void TestClientsView::cardLines()
 
 void TestClientsView::cardClickEditsButNotOverTheMenu()
 {
-    m_fx.store->setClients({client(QStringLiteral("Acme"))});
+    m_fx.store->setClients({makeClient(QStringLiteral("Acme"))});
     ClientsView view(*m_fx.store);
     view.resize(1000, 700);
     view.show();
@@ -290,7 +281,7 @@ void TestClientsView::cardClickEditsButNotOverTheMenu()
 
 void TestClientsView::cardHoverLook()
 {
-    ClientCard card(client(QStringLiteral("Acme")));
+    ClientCard card(makeClient(QStringLiteral("Acme")));
     card.resize(card.sizeHint());
     card.show();
     QVERIFY(QTest::qWaitForWindowExposed(&card));
@@ -367,10 +358,10 @@ void TestClientsView::monogram()
 
 void TestClientsView::bannerContent()
 {
-    Client withLogo = client(QStringLiteral("Acme"));
+    Client withLogo = makeClient(QStringLiteral("Acme"));
     withLogo.logo = QByteArray("not an image");
     QCOMPARE(ClientBanner::contentFor(withLogo), ClientBanner::Content::storedLogo);
-    QCOMPARE(ClientBanner::contentFor(client(QStringLiteral("Acme"))), ClientBanner::Content::monogram);
+    QCOMPARE(ClientBanner::contentFor(makeClient(QStringLiteral("Acme"))), ClientBanner::Content::monogram);
     QCOMPARE(ClientBanner::bannerBox(QRectF(0, 0, 130, 100)), QRectF(0, 24, 130, 52));
     QCOMPARE(ClientBanner::bannerBox(QRectF(0, 0, 300, 40)), QRectF(100, 0, 100, 40));
     // Two spellings of one name share the monogram's colours.
@@ -378,7 +369,7 @@ void TestClientsView::bannerContent()
         QImage image(130, 52, QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::transparent);
         QPainter painter(&image);
-        ClientBanner::paint(painter, QRectF(0, 0, 130, 52), client(name));
+        ClientBanner::paint(painter, QRectF(0, 0, 130, 52), makeClient(name));
         return image.pixel(4, 26);
     };
     QCOMPARE(render(QStringLiteral("Éclair")), render(QStringLiteral("eclair!")));
@@ -432,7 +423,7 @@ void TestClientsView::renameFollowsExactProvidersOnly()
 {
     QFETCH(QString, typed);
     QFETCH(QStringList, after);
-    Client acme = client(QStringLiteral("Acme"));
+    Client acme = makeClient(QStringLiteral("Acme"));
     acme.tiimeName = QStringLiteral("ACME SAS");
     m_fx.store->setClients({acme});
     m_fx.store->setPeople({personWithProviders({QStringLiteral("Acme"), QStringLiteral("acme"),
@@ -464,7 +455,7 @@ void TestClientsView::rateField()
 {
     QFETCH(QString, typed);
     QFETCH(std::optional<double>, saved);
-    Client acme = client(QStringLiteral("Acme"));
+    Client acme = makeClient(QStringLiteral("Acme"));
     acme.dailyRate = 400;
     m_fx.store->setClients({acme});
     ClientEditor editor(*m_fx.store, acme);
@@ -499,7 +490,7 @@ void TestClientsView::logoChosenThenCancelled()
             logo.setPixelColor(x, y, QColor(200, 20, 20));
     const QString path = m_fx.writeFile(QStringLiteral("logo.png"), encodedImage(logo));
 
-    m_fx.store->setClients({client(QStringLiteral("Acme"))});
+    m_fx.store->setClients({makeClient(QStringLiteral("Acme"))});
     ClientsView view(*m_fx.store);
     view.openEditor(m_fx.store->clients()[0]);
     ClientEditor* editor = view.editor();
@@ -552,10 +543,10 @@ void TestClientsView::importChoices()
     QFETCH(int, answer);
     QFETCH(QStringList, clients);
     QFETCH(QString, provider);
-    Client lumiere = client(QStringLiteral("Studio Lumière"));
+    Client lumiere = makeClient(QStringLiteral("Studio Lumière"));
     lumiere.dailyRate = 500;
     lumiere.tiimeName = QStringLiteral("LUMIERE");
-    m_fx.store->setClients({lumiere, client(QStringLiteral("Bravo"), QStringLiteral("b@bravo.fr"))});
+    m_fx.store->setClients({lumiere, makeClient(QStringLiteral("Bravo"), QStringLiteral("b@bravo.fr"))});
     m_fx.store->setPeople({personWithProviders({QStringLiteral("Studio Lumière")})});
     QVERIFY(m_fx.store->save());
     const QByteArray before = fileBytes(m_fx.store->url());

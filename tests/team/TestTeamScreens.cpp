@@ -56,16 +56,6 @@ QImage paperLogo(const QString& word, const QColor& ink)
     return image;
 }
 
-Client client(const QString& name, const QString& email, const QString& phone, std::optional<double> rate)
-{
-    Client c;
-    c.name = name;
-    c.email = email;
-    c.phone = phone;
-    c.dailyRate = rate;
-    return c;
-}
-
 void showAt(QWidget& widget, const QSize& size)
 {
     widget.resize(size);
@@ -125,17 +115,17 @@ void TestTeamScreens::fillTeam()
 
 void TestTeamScreens::fillClients()
 {
-    Client acme = client(QStringLiteral("Acme Productions"), QStringLiteral("contact@acme.fr"),
-                         QStringLiteral("01 23 45 67 89"), 650);
+    Client acme = makeClient(QStringLiteral("Acme Productions"), QStringLiteral("contact@acme.fr"),
+                             QStringLiteral("01 23 45 67 89"), QString(), 650);
     acme.logo = cleanLogoImage(encodedImage(paperLogo(QStringLiteral("ACME"), Qt::black)));
-    Client lumiere = client(QStringLiteral("Studio Lumière"), QStringLiteral("bonjour@lumiere.studio"), QString(),
-                            std::nullopt);
+    Client lumiere = makeClient(QStringLiteral("Studio Lumière"), QStringLiteral("bonjour@lumiere.studio"));
     lumiere.logo = cleanLogoImage(encodedImage(paperLogo(QStringLiteral("Lumière"), QColor(220, 120, 20))));
-    m_fx.store->setClients({acme, lumiere,
-                            client(QStringLiteral("Boréal Films"), QString(), QStringLiteral("04 78 00 00 00"), 480.5),
-                            client(QStringLiteral("jean-pierre & associés"), QString(), QString(), std::nullopt),
-                            client(QStringLiteral("Canal Nord — Direction des programmes et de la fiction"),
-                                   QStringLiteral("programmes@canalnord.tv"), QString(), 1200)});
+    m_fx.store->setClients(
+        {acme, lumiere,
+         makeClient(QStringLiteral("Boréal Films"), QString(), QStringLiteral("04 78 00 00 00"), QString(), 480.5),
+         makeClient(QStringLiteral("jean-pierre & associés")),
+         makeClient(QStringLiteral("Canal Nord — Direction des programmes et de la fiction"),
+                    QStringLiteral("programmes@canalnord.tv"), QString(), QString(), 1200)});
 }
 
 void TestTeamScreens::teamScreen()
