@@ -2,22 +2,9 @@
 
 #include "text/Unicode.h"
 
-namespace {
-
-bool isAscii(const QString& text)
-{
-    for (QChar c : text) {
-        if (c.unicode() >= 0x80)
-            return false;
-    }
-    return true;
-}
-
-} // namespace
-
 QString foldCaseAndDiacritics(const QString& text)
 {
-    if (isAscii(text))
+    if (allUnitsBelow(text, 0x80))
         return text.toCaseFolded();
     const QString decomposed = text.normalized(QString::NormalizationForm_D);
     QString stripped;

@@ -10,14 +10,19 @@ namespace {
 // Below U+0300 nothing composes or decomposes, so such texts are already NFC.
 bool isTriviallyComposed(const QString& text)
 {
+    return allUnitsBelow(text, 0x300);
+}
+
+} // namespace
+
+bool allUnitsBelow(QStringView text, char16_t limit)
+{
     for (QChar c : text) {
-        if (c.unicode() >= 0x300)
+        if (c.unicode() >= limit)
             return false;
     }
     return true;
 }
-
-} // namespace
 
 QString nfc(const QString& text)
 {

@@ -3,6 +3,10 @@
 #include <QString>
 #include <QStringList>
 
+// Whether every UTF-16 unit of the text is below the limit (0x80: ASCII), for the
+// fast paths of texts that need no Unicode processing.
+bool allUnitsBelow(QStringView text, char16_t limit);
+
 // Canonical composition; texts compare after it so that composed and decomposed
 // spellings of the same name are one text.
 QString nfc(const QString& text);
