@@ -78,7 +78,8 @@ public:
     void shoot(const QString& name) const
     {
         QDir().mkpath(u"/tmp/shots"_s);
-        QCoreApplication::processEvents();
+        // Rows shown or hidden a moment ago settle over more than one pass of events.
+        QTest::qWait(50);
         [&] {
             QVERIFY(page->grab().save(u"/tmp/shots/"_s + name + u".png"_s));
             auto* scroll = page->findChild<QScrollArea*>();
