@@ -12,7 +12,9 @@
 
 #include <QApplication>
 #include <QLibraryInfo>
+#include <QStyle>
 #include <QTranslator>
+#include <QWidget>
 
 void TessaroApp::setApplicationIdentity()
 {
@@ -58,6 +60,15 @@ void TessaroApp::installLook()
 void TessaroApp::applyAccent()
 {
     QApplication::setPalette(KorTheme::darkPalette(m_branding.accentColor()));
+    // Style sheets resolve palette(highlight) when a widget is polished, so
+    // the widgets that use one are polished again with the new accent.
+    for (QWidget* widget : QApplication::allWidgets()) {
+        if (!widget->styleSheet().isEmpty()) {
+            widget->style()->unpolish(widget);
+            widget->style()->polish(widget);
+            widget->update();
+        }
+    }
 }
 
 void TessaroApp::showMainWindow()

@@ -423,11 +423,20 @@ private slots:
             return containsColour(picture, tabs->tabBar()->tabRect(0), colour);
         };
 
+        // A screen's button filled from a style sheet follows the accent too.
+        auto* prominent = new QPushButton(QStringLiteral("Nouveau"), main->rootView()->screen());
+        prominent->setStyleSheet(QStringLiteral("QPushButton { background-color: palette(highlight); border: none; }"));
+        prominent->resize(80, 30);
+        prominent->show();
+        const auto prominentPixel = [&] { return QColor(prominent->grab().toImage().pixel(4, 4)); };
+
         QTRY_COMPARE(sidebarPixel().rgb(), KorTheme::blue().rgb());
         QTRY_VERIFY(tabShows(KorTheme::blue()));
+        QCOMPARE(prominentPixel().rgb(), KorTheme::blue().rgb());
         m_branding->setAccent(QStringLiteral("Vert"));
         QTRY_COMPARE(sidebarPixel().rgb(), KorTheme::green().rgb());
         QTRY_VERIFY(tabShows(KorTheme::green()));
+        QTRY_COMPARE(prominentPixel().rgb(), KorTheme::green().rgb());
         QVERIFY(!tabShows(KorTheme::blue()));
         m_branding->setAccent(QStringLiteral("Orange"));
         QTRY_COMPARE(sidebarPixel().rgb(), KorTheme::orange().rgb());
