@@ -12,7 +12,11 @@
 #include "model/Store.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
+#include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QSettings>
@@ -59,6 +63,34 @@ int main(int argc, char* argv[])
     branding.setName(QStringLiteral("Studio Élan"));
     save(app.mainWindow(), out + QStringLiteral("/main-vert.png"));
     save(app.settingsWindow(), out + QStringLiteral("/settings-vert.png"));
+
+    // A wide company logo on a transparent background, and the end of the form.
+    QImage logo(600, 200, QImage::Format_ARGB32);
+    logo.fill(Qt::transparent);
+    {
+        QPainter painter(&logo);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setBrush(QColor(0xe0, 0x5a, 0x47));
+        painter.setPen(Qt::NoPen);
+        painter.drawEllipse(QRectF(10, 10, 180, 180));
+        painter.setPen(Qt::white);
+        QFont font = painter.font();
+        font.setPixelSize(110);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.drawText(QRectF(210, 0, 390, 200), Qt::AlignVCenter | Qt::AlignLeft, QStringLiteral("Élan"));
+    }
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    logo.save(&buffer, "PNG");
+    branding.setLogo(png);
+    save(app.mainWindow(), out + QStringLiteral("/main-logo.png"));
+    QTest::qWait(50);
+    if (auto* scroll = app.settingsWindow()->settings()->widget(0)->findChild<QScrollArea*>()) {
+        scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+    }
+    save(app.settingsWindow(), out + QStringLiteral("/settings-logo-bottom.png"));
 
     app.store().setError(QStringLiteral("La sauvegarde a échoué : disque plein"));
     QTest::qWait(50);
