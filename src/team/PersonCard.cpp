@@ -33,6 +33,9 @@ PersonCard::PersonCard(const Person& person, QWidget* parent) : CardPanel(18, pa
     QPalette blue = role->palette();
     blue.setColor(QPalette::WindowText, KorTheme::blue());
     role->setPalette(blue);
+    // Long names and trades wrap inside the card instead of being cut.
+    name->setWordWrap(true);
+    role->setWordWrap(true);
     names->addWidget(name);
     names->addWidget(role);
     column->addLayout(names);
@@ -43,6 +46,7 @@ PersonCard::PersonCard(const Person& person, QWidget* parent) : CardPanel(18, pa
         label->setTextFormat(Qt::PlainText);
         label->setFont(captionFont());
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        label->setWordWrap(true);
         column->addWidget(label);
         return label;
     };

@@ -58,6 +58,7 @@ private slots:
     void plainNameOrder();
     void emptyTeamShowsPanel();
     void cardShowsContactLinesWhenNotEmpty();
+    void longTextsWrapInsideTheCard();
     void deletionEmptiesCrewsAndSavesOnce();
     void deletionCancelled();
 
@@ -169,6 +170,26 @@ void TestTeamView::cardShowsContactLinesWhenNotEmpty()
     QCOMPARE(cards[1]->emailLabel()->text(), QStringLiteral("bob@son.fr"));
     QCOMPARE(cards[1]->phoneLabel()->text(), QStringLiteral(" "));
     QVERIFY(cards[1]->emailLabel()->textInteractionFlags() & Qt::TextSelectableByMouse);
+}
+
+void TestTeamView::longTextsWrapInsideTheCard()
+{
+    m_fx.store->setPeople({makePerson(QStringLiteral("Marie-Christine de La Rochefoucauld-Liancourt"),
+                                      QStringLiteral("Monteuse truquiste et étalonneuse de films"),
+                                      QStringLiteral("marie-christine.rochefoucauld@production.fr"))});
+    TeamView view(*m_fx.store);
+    view.resize(340, 700); // one column, narrower than the texts
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    PersonCard* card = view.cards()[0];
+    const int inner = card->width() - 20;
+    for (const QLabel* label : card->findChildren<QLabel*>()) {
+        // Within the card's padding, and given the room its whole text needs.
+        QVERIFY2(label->geometry().right() < inner, qPrintable(label->text()));
+        QVERIFY2(label->minimumSizeHint().width() <= label->width(), qPrintable(label->text()));
+        QVERIFY(label->height() >= label->heightForWidth(label->width()));
+    }
 }
 
 void TestTeamView::deletionEmptiesCrewsAndSavesOnce()
