@@ -41,18 +41,6 @@ EventAvailability eventAvailability(Availability status)
     return EventAvailability::Busy;
 }
 
-// The person's record handed back to the planning, then saved; true when that save
-// succeeded.
-bool storePerson(Store& store, const Person& person)
-{
-    if (!store.editPerson(person.id, [&person](Person& stored) { stored = person; })) {
-        QList<Person> people = store.people();
-        people.append(person);
-        store.setPeople(people);
-    }
-    return store.save();
-}
-
 // Each event is compared with every day of the period: in UTC the comparisons need
 // no time zone lookup.
 std::optional<QList<CalendarEvent>> inUtc(std::optional<QList<CalendarEvent>> events)
@@ -221,7 +209,7 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
 
     if (!m_eventStore.commit(&error))
         return fail(error);
-    if (!storePerson(store, copy))
+    if (!store.upsertPerson(copy))
         return finish(localSaveMessage);
 
     const auto after = inUtc(m_eventStore.events(fetchStart, fetchEnd, {link}, &error));
