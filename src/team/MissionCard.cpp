@@ -77,6 +77,7 @@ MissionCard::MissionCard(const Mission& mission, const QList<Person>& people, QW
     auto* title = new QLabel(mission.title, this);
     title->setTextFormat(Qt::PlainText);
     title->setFont(textStyleFont(TextStyle::title2));
+    title->setWordWrap(true);
     titleRow->addWidget(title, 1);
     m_menu = cardMenuButton(this, [this] { emit editRequested(); }, [this] { emit deleteRequested(); });
     titleRow->addWidget(m_menu, 0, Qt::AlignVCenter);

@@ -87,6 +87,7 @@ private slots:
     void savingExistingMissionDoesNotConflictWithItself();
 
     void listOrderAndCards();
+    void longTitleWraps();
     void addThenCancel();
     void deletion();
 
@@ -357,6 +358,23 @@ void TestMissions::listOrderAndCards()
     QVERIFY(!view.cards()[1]->locationLabel());
     QVERIFY(!view.cards()[1]->notesLabel());
     QCOMPARE(view.cards()[2]->crewLabel()->text(), QStringLiteral("Équipe à constituer"));
+}
+
+void TestMissions::longTitleWraps()
+{
+    m_fx.store->setMissions({mission(QStringLiteral("Tournage du long métrage « Les Heures claires » en Bretagne"),
+                                     QDate(2024, 3, 4), QDate(2024, 3, 8))});
+    MissionsView view(*m_fx.store);
+    view.resize(420, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    QCoreApplication::processEvents();
+    MissionCard* card = view.cards()[0];
+    QVERIFY(card->mapTo(&view, QPoint(card->width(), 0)).x() <= view.width() - 24);
+    for (const QLabel* label : card->findChildren<QLabel*>()) {
+        QVERIFY2(label->geometry().right() < card->width() - 22, qPrintable(label->text()));
+        QVERIFY2(label->minimumSizeHint().width() <= label->width(), qPrintable(label->text()));
+    }
 }
 
 void TestMissions::addThenCancel()
