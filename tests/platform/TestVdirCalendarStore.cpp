@@ -46,12 +46,7 @@ QStringList allEntries(const QString &folder)
 
 CalendarEvent timedEvent(const QString &title, const QDateTime &start, const QDateTime &end)
 {
-    CalendarEvent e;
-    e.calendarId = calId;
-    e.title = title;
-    e.start = start;
-    e.end = end;
-    return e;
+    return makeEvent(calId, title, start, end);
 }
 
 QList<CalendarEvent> fetch(VdirCalendarStore &store, const QDateTime &start, const QDateTime &end,

@@ -93,13 +93,7 @@ private slots:
         VdirFixture::grant(store);
 
         const auto make = [](const QString &title, const QDateTime &start, const QDateTime &end, bool allDay) {
-            CalendarEvent e;
-            e.calendarId = calId;
-            e.title = title;
-            e.start = start;
-            e.end = end;
-            e.allDay = allDay;
-            return e;
+            return makeEvent(calId, title, start, end, allDay);
         };
         QList<CalendarEvent> events{
             make(QStringLiteral("Option · Zoé · Client, Paris"), local(3, 10, 10), local(3, 10, 12), false),
