@@ -346,7 +346,6 @@ void Store::renameProviders(const std::function<bool(const QString&)>& matchesOl
                 details.provider = newName;
         }
     }
-    emit peopleChanged();
 }
 
 void Store::upsertClient(const Client& client)
@@ -365,6 +364,7 @@ void Store::upsertClient(const Client& client)
     if (oldName && !textEquals(*oldName, client.name)) {
         const QString old = *oldName;
         renameProviders([&old](const QString& provider) { return textEquals(provider, old); }, client.name);
+        emit peopleChanged();
     }
     save();
 }
@@ -378,6 +378,9 @@ void Store::applyClientMerge(const ClientMerge& merge)
         renameProviders([&old](const QString& provider) { return foldedTrimmed(provider) == old; },
                         rename.newName);
     }
+    // Published once for all the renames, not once for each.
+    if (!merge.renames.isEmpty())
+        emit peopleChanged();
     save();
 }
 

@@ -113,6 +113,7 @@ private:
     void load();
     bool preserveUnreadableFile();
     QString freeRecoveryName(const QString& stamp) const;
+    // Renames in every day's details; publishes nothing.
     void renameProviders(const std::function<bool(const QString&)>& matchesOld, const QString& newName);
 
     QList<Person> m_people;
