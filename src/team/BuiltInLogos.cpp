@@ -20,7 +20,7 @@ const QMap<QString, QString>& logoAliasMap()
 
 QString logoAssetName(const QString& text)
 {
-    const QString folded = foldCaseAndDiacritics(text).trimmed().toLower();
+    const QString folded = foldedTrimmed(text).toLower();
     return QStringLiteral("ClientLogo-") + splitOnNonAlphanumerics(folded).join(QLatin1Char('-'));
 }
 

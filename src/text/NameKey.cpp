@@ -5,7 +5,7 @@
 
 QString nameKey(const QString& name)
 {
-    const QString lowered = foldCaseAndDiacritics(name).trimmed().toLower();
+    const QString lowered = foldedTrimmed(name).toLower();
     QString key;
     key.reserve(lowered.size());
     bool ascii = true;
