@@ -3,7 +3,7 @@
 // start-up with an empty planning and against loading the planning alone.
 #include "HeavyPlanning.h"
 
-#include "app/Branding.h"
+#include "branding/Branding.h"
 #include "app/MainWindow.h"
 #include "app/TessaroApp.h"
 #include "model/Store.h"

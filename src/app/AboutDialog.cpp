@@ -1,8 +1,8 @@
 #include "app/AboutDialog.h"
 
-#include "app/AppLogo.h"
-#include "app/KorTheme.h"
-#include "app/Typography.h"
+#include "branding/AppLogo.h"
+#include "ui/KorTheme.h"
+#include "ui/Typography.h"
 #include "app/Version.h"
 
 #include <QDialogButtonBox>

@@ -1,7 +1,10 @@
 #include "app/ApplicationSettings.h"
 
-#include "app/BrandingView.h"
-#include "app/KorTheme.h"
+#include "app/UserManual.h"
+#include "app/Version.h"
+
+#include "branding/BrandingView.h"
+#include "ui/KorTheme.h"
 #include "calsync/GoogleCalendarSettings.h"
 #include "platform/SymbolIcon.h"
 
@@ -14,7 +17,8 @@ const char* const symbolProperty = "korvanelSymbol";
 
 } // namespace
 
-ApplicationSettings::ApplicationSettings(Store& store, Branding& branding, QWidget* parent)
+ApplicationSettings::ApplicationSettings(Store& store, Branding& branding, GoogleCalendarConnection& calendars,
+                                         QWidget* parent)
     : QTabWidget(parent)
 {
     setDocumentMode(true);
@@ -22,11 +26,11 @@ ApplicationSettings::ApplicationSettings(Store& store, Branding& branding, QWidg
     tabBar()->setExpanding(false);
     tabBar()->setDrawBase(true);
 
-    auto* brandingPage = new BrandingView(branding);
+    auto* brandingPage = new BrandingView(branding, versionLine(), [] { openUserManual(); });
     addTab(brandingPage, QStringLiteral("Personnalisation"));
     brandingPage->setProperty(symbolProperty, QStringLiteral("paintpalette"));
 
-    QWidget* calendarPage = new GoogleCalendarSettings(store);
+    QWidget* calendarPage = new GoogleCalendarSettings(store, calendars);
     addTab(calendarPage, QStringLiteral("Google Agenda"));
     calendarPage->setProperty(symbolProperty, QStringLiteral("calendar.badge.clock"));
 

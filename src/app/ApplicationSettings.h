@@ -3,6 +3,7 @@
 #include <QTabWidget>
 
 class Branding;
+class GoogleCalendarConnection;
 class Store;
 
 // The settings window's content: the tabs "Personnalisation" (the branding
@@ -13,7 +14,8 @@ class ApplicationSettings : public QTabWidget
     Q_OBJECT
 
 public:
-    ApplicationSettings(Store& store, Branding& branding, QWidget* parent = nullptr);
+    ApplicationSettings(Store& store, Branding& branding, GoogleCalendarConnection& calendars,
+                        QWidget* parent = nullptr);
 
 protected:
     void changeEvent(QEvent* event) override;

@@ -1,6 +1,6 @@
 #include "app/MainWindow.h"
 
-#include "app/AppLogo.h"
+#include "branding/AppLogo.h"
 #include "app/RootView.h"
 #include "app/UserManual.h"
 

@@ -1,13 +1,14 @@
 #include "app/SettingsWindow.h"
 
 #include "app/ApplicationSettings.h"
-#include "app/AppLogo.h"
+#include "branding/AppLogo.h"
 
 #include <QLocale>
 #include <QVBoxLayout>
 
-SettingsWindow::SettingsWindow(Store& store, Branding& branding, QWidget* parent)
-    : QWidget(parent, Qt::Window), m_settings(new ApplicationSettings(store, branding, this))
+SettingsWindow::SettingsWindow(Store& store, Branding& branding, GoogleCalendarConnection& calendars,
+                               QWidget* parent)
+    : QWidget(parent, Qt::Window), m_settings(new ApplicationSettings(store, branding, calendars, this))
 {
     // Titled after the open tab, like the settings windows of the desktop the
     // application comes from.

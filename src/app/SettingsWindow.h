@@ -4,6 +4,7 @@
 
 class ApplicationSettings;
 class Branding;
+class GoogleCalendarConnection;
 class Store;
 
 // The settings window, always 700 × 650.
@@ -12,7 +13,8 @@ class SettingsWindow : public QWidget
     Q_OBJECT
 
 public:
-    SettingsWindow(Store& store, Branding& branding, QWidget* parent = nullptr);
+    SettingsWindow(Store& store, Branding& branding, GoogleCalendarConnection& calendars,
+                   QWidget* parent = nullptr);
 
     ApplicationSettings* settings() const { return m_settings; }
 

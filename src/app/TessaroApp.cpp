@@ -1,13 +1,16 @@
 #include "app/TessaroApp.h"
 
 #include "app/AboutDialog.h"
-#include "app/AppStyle.h"
-#include "app/Branding.h"
-#include "app/KorTheme.h"
+#include "ui/AppStyle.h"
+#include "branding/Branding.h"
+#include "ui/KorTheme.h"
 #include "app/MainWindow.h"
 #include "app/SettingsWindow.h"
-#include "app/Typography.h"
+#include "ui/Typography.h"
+#include "calsync/GoogleCalendarConnection.h"
 #include "model/Store.h"
+#include "platform/Dialogs.h"
+#include "platform/VdirCalendarStore.h"
 #include "platform/SymbolIcon.h"
 
 #include <QApplication>
@@ -15,6 +18,17 @@
 #include <QStyle>
 #include <QTranslator>
 #include <QWidget>
+
+namespace {
+
+bool askForCalendarAccess(const QString& question)
+{
+    const QList<Dialogs::Button> buttons{{QStringLiteral("Ne pas autoriser"), Dialogs::Button::Role::cancel},
+                                         {QStringLiteral("Autoriser"), Dialogs::Button::Role::normal}};
+    return Dialogs::instance().ask(nullptr, QStringLiteral("Accès aux agendas"), question, buttons) == 1;
+}
+
+} // namespace
 
 void TessaroApp::setApplicationIdentity()
 {
@@ -78,8 +92,14 @@ void TessaroApp::showMainWindow()
 
 void TessaroApp::showSettings()
 {
+    if (!m_calendarConnection) {
+        // The calendar folders of this computer, the ones vdirsyncer and khal use.
+        m_calendarStore = std::make_unique<VdirCalendarStore>();
+        m_calendarStore->setAccessQuestion(askForCalendarAccess);
+        m_calendarConnection = std::make_unique<GoogleCalendarConnection>(*m_calendarStore);
+    }
     if (!m_settingsWindow) {
-        m_settingsWindow = std::make_unique<SettingsWindow>(*m_store, m_branding);
+        m_settingsWindow = std::make_unique<SettingsWindow>(*m_store, m_branding, *m_calendarConnection);
     }
     m_settingsWindow->show();
     m_settingsWindow->raise();

@@ -7,10 +7,12 @@
 #include <memory>
 
 class Branding;
+class GoogleCalendarConnection;
 class MainWindow;
 class QTranslator;
 class SettingsWindow;
 class Store;
+class VdirCalendarStore;
 
 // The application: the planning Store and the shared Branding, the main
 // window and the settings window, and the look both windows share (dark
@@ -47,6 +49,10 @@ private:
     std::unique_ptr<Store> m_store;
     Branding& m_branding;
     std::unique_ptr<QTranslator> m_translator;
+    // Made when the settings are first opened, kept until the end; declared
+    // before the windows so that they go first.
+    std::unique_ptr<VdirCalendarStore> m_calendarStore;
+    std::unique_ptr<GoogleCalendarConnection> m_calendarConnection;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;
 };

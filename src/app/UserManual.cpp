@@ -1,6 +1,6 @@
 #include "app/UserManual.h"
 
-#include "app/PrivateTempFolder.h"
+#include "platform/PrivateTempFolder.h"
 
 #include <QDesktopServices>
 #include <QFile>

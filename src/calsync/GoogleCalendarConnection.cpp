@@ -5,8 +5,6 @@
 #include "calsync/SyncPreferences.h"
 #include "model/DayKeys.h"
 #include "model/Store.h"
-#include "platform/Dialogs.h"
-#include "platform/VdirCalendarStore.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -23,13 +21,6 @@ const QString failurePrefix = u"La synchronisation n’a pas abouti : "_s;
 const QString localSaveMessage =
     u"Google a été mis à jour, mais la sauvegarde locale a échoué. Relancez la synchronisation après correction."_s;
 constexpr qint64 maxDaySpan = 366;
-
-bool askForAccess(const QString& question)
-{
-    const QList<Dialogs::Button> buttons{{u"Ne pas autoriser"_s, Dialogs::Button::Role::cancel},
-                                         {u"Autoriser"_s, Dialogs::Button::Role::normal}};
-    return Dialogs::instance().ask(nullptr, u"Accès aux agendas"_s, question, buttons) == 1;
-}
 
 EventAvailability eventAvailability(Availability status)
 {
@@ -55,16 +46,6 @@ std::optional<QList<CalendarEvent>> inUtc(std::optional<QList<CalendarEvent>> ev
 }
 
 } // namespace
-
-GoogleCalendarConnection& GoogleCalendarConnection::shared()
-{
-    static GoogleCalendarConnection* const connection = [] {
-        auto* store = new VdirCalendarStore();
-        store->setAccessQuestion(askForAccess);
-        return new GoogleCalendarConnection(*store);
-    }();
-    return *connection;
-}
 
 GoogleCalendarConnection::GoogleCalendarConnection(CalendarStore& eventStore, QObject* parent)
     : QObject(parent),

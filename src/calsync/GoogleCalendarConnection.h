@@ -24,10 +24,6 @@ class GoogleCalendarConnection : public QObject
     Q_OBJECT
 
 public:
-    // The connection of the application, over the vdir calendar folders; made on first
-    // use and kept until the end. Its access question is an in-app alert.
-    static GoogleCalendarConnection& shared();
-
     // Over a store that outlives the connection (tests hand in their own).
     explicit GoogleCalendarConnection(CalendarStore& eventStore, QObject* parent = nullptr);
     ~GoogleCalendarConnection() override;

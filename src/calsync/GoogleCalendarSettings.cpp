@@ -1,11 +1,11 @@
 #include "calsync/GoogleCalendarSettings.h"
 
-#include "app/FormSection.h"
-#include "app/KorTheme.h"
-#include "app/SymbolLabel.h"
-#include "app/Typography.h"
+#include "ui/FormSection.h"
+#include "ui/KorTheme.h"
+#include "ui/SymbolLabel.h"
+#include "ui/Typography.h"
 #include "calsync/GoogleCalendarConnection.h"
-#include "calsync/PersonPickerRow.h"
+#include "ui/PersonPickerRow.h"
 #include "calsync/SyncPreferences.h"
 #include "model/Store.h"
 #include "platform/SymbolIcon.h"
@@ -91,11 +91,6 @@ QString calendarRowText(const CalendarInfo& calendar)
 }
 
 } // namespace
-
-GoogleCalendarSettings::GoogleCalendarSettings(Store& store, QWidget* parent)
-    : GoogleCalendarSettings(store, GoogleCalendarConnection::shared(), parent)
-{
-}
 
 GoogleCalendarSettings::GoogleCalendarSettings(Store& store, GoogleCalendarConnection& connection, QWidget* parent)
     : QWidget(parent), m_store(store), m_connection(connection)

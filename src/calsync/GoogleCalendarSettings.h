@@ -31,8 +31,6 @@ public:
     explicit GoogleCalendarSettings(Store& store,
                                     GoogleCalendarConnection& connection,
                                     QWidget* parent = nullptr);
-    // Over the application's shared connection.
-    explicit GoogleCalendarSettings(Store& store, QWidget* parent = nullptr);
 
     // The chosen collaborator, else the first of the planning; null without any.
     const Person* selectedPerson() const;

@@ -1,9 +1,9 @@
 #include "team/ClientBanner.h"
 
-#include "app/Typography.h"
+#include "ui/Typography.h"
 #include "team/BuiltInLogos.h"
 #include "team/Monogram.h"
-#include "team/StoredImage.h"
+#include "ui/StoredImage.h"
 #include "text/NameKey.h"
 
 #include <QLinearGradient>

@@ -1,10 +1,10 @@
 #include "team/ClientCard.h"
 
-#include "app/KorTheme.h"
-#include "app/Typography.h"
+#include "ui/KorTheme.h"
+#include "ui/Typography.h"
 #include "platform/SymbolIcon.h"
 #include "team/ClientBanner.h"
-#include "team/ScreenParts.h"
+#include "ui/ScreenParts.h"
 
 #include <QEnterEvent>
 #include <QLocale>

@@ -2,11 +2,11 @@
 
 #include "model/Store.h"
 #include "team/ClientBanner.h"
-#include "team/EditorSheet.h"
-#include "team/GrowingTextEdit.h"
-#include "team/ImagePickerRow.h"
+#include "ui/EditorSheet.h"
+#include "ui/GrowingTextEdit.h"
+#include "ui/ImagePickerRow.h"
 #include "team/ImageTools.h"
-#include "team/SheetForm.h"
+#include "ui/SheetForm.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>

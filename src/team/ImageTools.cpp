@@ -1,6 +1,6 @@
 #include "team/ImageTools.h"
 
-#include "team/ImageDecoding.h"
+#include "platform/ImageDecoding.h"
 
 #include <algorithm>
 #include <cstring>

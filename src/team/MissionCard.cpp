@@ -1,9 +1,9 @@
 #include "team/MissionCard.h"
 
-#include "app/KorTheme.h"
-#include "app/SymbolLabel.h"
-#include "app/Typography.h"
-#include "team/ScreenParts.h"
+#include "ui/KorTheme.h"
+#include "ui/SymbolLabel.h"
+#include "ui/Typography.h"
+#include "ui/ScreenParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

@@ -3,7 +3,7 @@
 #include "model/Mission.h"
 #include "model/Person.h"
 
-#include "team/CardPanel.h"
+#include "ui/CardPanel.h"
 
 #include <QList>
 

@@ -1,14 +1,14 @@
 #include "team/MissionEditor.h"
 
-#include "app/KorTheme.h"
-#include "app/SymbolLabel.h"
+#include "ui/KorTheme.h"
+#include "ui/SymbolLabel.h"
 #include "model/DayKeys.h"
 #include "model/Store.h"
 #include "team/CrewConflicts.h"
-#include "team/EditorSheet.h"
-#include "team/GrowingTextEdit.h"
-#include "team/ScreenParts.h"
-#include "team/SheetForm.h"
+#include "ui/EditorSheet.h"
+#include "ui/GrowingTextEdit.h"
+#include "ui/ScreenParts.h"
+#include "ui/SheetForm.h"
 
 #include <QCheckBox>
 #include <QDateEdit>

@@ -1,11 +1,11 @@
 #include "team/MissionsView.h"
 
-#include "app/EmptyPanel.h"
+#include "ui/EmptyPanel.h"
 #include "model/Store.h"
-#include "team/EditorSheet.h"
+#include "ui/EditorSheet.h"
 #include "team/MissionCard.h"
 #include "team/MissionEditor.h"
-#include "team/ScreenParts.h"
+#include "ui/ScreenParts.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

@@ -1,8 +1,8 @@
 #include "team/PersonCard.h"
 
-#include "app/KorTheme.h"
-#include "team/PersonAvatar.h"
-#include "team/ScreenParts.h"
+#include "ui/KorTheme.h"
+#include "ui/PersonAvatar.h"
+#include "ui/ScreenParts.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

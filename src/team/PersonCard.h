@@ -2,7 +2,7 @@
 
 #include "model/Person.h"
 
-#include "team/CardPanel.h"
+#include "ui/CardPanel.h"
 
 class QLabel;
 class QPushButton;

@@ -1,10 +1,10 @@
 #include "team/PersonEditor.h"
 
 #include "model/Store.h"
-#include "team/EditorSheet.h"
-#include "team/ImagePickerRow.h"
+#include "ui/EditorSheet.h"
+#include "ui/ImagePickerRow.h"
 #include "team/ImageTools.h"
-#include "team/SheetForm.h"
+#include "ui/SheetForm.h"
 
 #include <QDialogButtonBox>
 #include <QLineEdit>

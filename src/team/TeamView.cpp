@@ -1,12 +1,12 @@
 #include "team/TeamView.h"
 
-#include "app/EmptyPanel.h"
+#include "ui/EmptyPanel.h"
 #include "model/Store.h"
-#include "team/AdaptiveGridLayout.h"
-#include "team/EditorSheet.h"
+#include "ui/AdaptiveGridLayout.h"
+#include "ui/EditorSheet.h"
 #include "team/PersonCard.h"
 #include "team/PersonEditor.h"
-#include "team/ScreenParts.h"
+#include "ui/ScreenParts.h"
 #include "text/NameSort.h"
 #include "text/Unicode.h"
 

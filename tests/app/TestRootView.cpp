@@ -1,13 +1,13 @@
 #include "app/AboutDialog.h"
 #include "app/ApplicationSettings.h"
-#include "app/Branding.h"
-#include "app/KorTheme.h"
+#include "branding/Branding.h"
+#include "ui/KorTheme.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/Section.h"
 #include "app/SettingsWindow.h"
 #include "app/TessaroApp.h"
-#include "app/Typography.h"
+#include "ui/Typography.h"
 #include "model/Store.h"
 
 #include <QAbstractButton>

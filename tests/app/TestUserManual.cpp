@@ -1,4 +1,4 @@
-#include "app/PrivateTempFolder.h"
+#include "platform/PrivateTempFolder.h"
 #include "app/UserManual.h"
 
 #include <QDesktopServices>

@@ -4,7 +4,7 @@
 
 #include "app/AboutDialog.h"
 #include "app/ApplicationSettings.h"
-#include "app/Branding.h"
+#include "branding/Branding.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/SettingsWindow.h"

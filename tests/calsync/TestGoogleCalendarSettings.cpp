@@ -1,10 +1,10 @@
 #include "SyncFixture.h"
 
-#include "app/KorTheme.h"
-#include "app/Typography.h"
+#include "ui/KorTheme.h"
+#include "ui/Typography.h"
 #include "calsync/GoogleCalendarConnection.h"
 #include "calsync/GoogleCalendarSettings.h"
-#include "calsync/PersonPickerRow.h"
+#include "ui/PersonPickerRow.h"
 #include "calsync/SyncPreferences.h"
 #include "model/Store.h"
 #include "platform/MemoryCalendarStore.h"

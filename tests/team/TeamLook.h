@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/KorTheme.h"
-#include "app/Typography.h"
+#include "ui/KorTheme.h"
+#include "ui/Typography.h"
 
 #include <QApplication>
 #include <QDir>

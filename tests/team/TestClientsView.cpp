@@ -1,7 +1,7 @@
 #include "TeamFixture.h"
 #include "TeamLook.h"
 
-#include "app/EmptyPanel.h"
+#include "ui/EmptyPanel.h"
 #include "import/ImportableTypes.h"
 #include "model/DayKeys.h"
 #include "model/Store.h"
@@ -10,9 +10,9 @@
 #include "team/ClientEditor.h"
 #include "team/ClientImport.h"
 #include "team/ClientsView.h"
-#include "team/ImagePickerRow.h"
+#include "ui/ImagePickerRow.h"
 #include "team/Monogram.h"
-#include "team/SearchCapsule.h"
+#include "ui/SearchCapsule.h"
 #include "text/NameKey.h"
 
 #include <QBuffer>

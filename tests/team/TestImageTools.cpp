@@ -1,5 +1,5 @@
 #include "team/BuiltInLogos.h"
-#include "team/ImageDecoding.h"
+#include "platform/ImageDecoding.h"
 #include "team/ImageTools.h"
 
 #include <QBuffer>

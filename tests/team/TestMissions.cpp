@@ -1,7 +1,7 @@
 #include "TeamFixture.h"
 #include "TeamLook.h"
 
-#include "app/EmptyPanel.h"
+#include "ui/EmptyPanel.h"
 #include "model/DayKeys.h"
 #include "model/Store.h"
 #include "team/CrewConflicts.h"

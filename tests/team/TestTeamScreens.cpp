@@ -2,7 +2,7 @@
 #include "TeamLook.h"
 
 #include "model/DayKeys.h"
-#include "team/AdaptiveGridLayout.h"
+#include "ui/AdaptiveGridLayout.h"
 #include "team/ClientCard.h"
 #include "team/ClientEditor.h"
 #include "team/ClientsView.h"
@@ -12,7 +12,7 @@
 #include "team/MissionsView.h"
 #include "team/PersonCard.h"
 #include "team/PersonEditor.h"
-#include "team/SearchCapsule.h"
+#include "ui/SearchCapsule.h"
 #include "team/TeamView.h"
 
 #include <QAbstractButton>

@@ -1,0 +1,96 @@
+#include "ui/ImagePickerRow.h"
+
+#include "ui/KorTheme.h"
+#include "platform/Dialogs.h"
+#include "platform/SymbolIcon.h"
+#include "platform/ChosenFile.h"
+
+#include <QHBoxLayout>
+#include <QImageReader>
+#include <QPushButton>
+
+namespace {
+
+QString imageFilter()
+{
+    QStringList patterns;
+    for (const QByteArray& format : QImageReader::supportedImageFormats())
+        patterns << QStringLiteral("*.") + QString::fromLatin1(format);
+    return QStringLiteral("Images (%1)").arg(patterns.join(QLatin1Char(' ')));
+}
+
+} // namespace
+
+ImagePickerRow::ImagePickerRow(const QString& title, const std::optional<QByteArray>& data, Process process,
+                               QWidget* parent)
+    : QWidget(parent), m_title(title), m_data(data), m_process(std::move(process))
+{
+    m_choose = new QPushButton(SymbolIcon::icon(QStringLiteral("photo")), title, this);
+    m_choose->setAutoDefault(false);
+    m_remove = new QPushButton(QStringLiteral("Retirer"), this);
+    m_remove->setAutoDefault(false);
+    QPalette destructive = m_remove->palette();
+    destructive.setColor(QPalette::ButtonText, KorTheme::red());
+    m_remove->setPalette(destructive);
+
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addWidget(m_choose);
+    row->addWidget(m_remove);
+    row->addStretch(1);
+
+    connect(m_choose, &QPushButton::clicked, this, &ImagePickerRow::choose);
+    connect(m_remove, &QPushButton::clicked, this, [this] {
+        m_data.reset();
+        updateRemove();
+        emit dataEdited(m_data);
+    });
+    updateRemove();
+}
+
+void ImagePickerRow::setData(const std::optional<QByteArray>& data)
+{
+    m_data = data;
+    updateRemove();
+}
+
+QString ImagePickerRow::unreadableImageDescription()
+{
+    return QStringLiteral("Le fichier n’a pas pu être ouvert, car son format n’est pas correct.");
+}
+
+void ImagePickerRow::updateRemove()
+{
+    m_remove->setVisible(m_data.has_value());
+}
+
+void ImagePickerRow::choose()
+{
+    const QString path = Dialogs::instance().openFile(this, m_title, {imageFilter()});
+    if (path.isEmpty())
+        return;
+    importImage(path);
+}
+
+void ImagePickerRow::importImage(const QString& path)
+{
+    const ChosenFileRead read = readChosenFile(path, userImageByteCap);
+    if (!read.bytes) {
+        fail(read.failure == ChosenFileFailure::tooLarge ? unreadableImageDescription() : read.description);
+        return;
+    }
+    const std::optional<QByteArray> processed = m_process(*read.bytes);
+    if (!processed) {
+        fail(unreadableImageDescription());
+        return;
+    }
+    m_data = processed;
+    updateRemove();
+    emit dataEdited(m_data);
+}
+
+void ImagePickerRow::fail(const QString& description)
+{
+    Dialogs::instance().inform(this, QStringLiteral("Image"),
+                               QStringLiteral("Impossible de charger cette image (PNG, JPEG…) : ") + description);
+}

@@ -1,0 +1,45 @@
+#include "ui/Metric.h"
+
+#include "ui/KorTheme.h"
+#include "ui/SymbolLabel.h"
+#include "ui/Typography.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+Metric::Metric(const QString& value, const QString& label, const QString& icon, const QColor& colour,
+               QWidget* parent)
+    : QWidget(parent)
+{
+    auto* symbol = new SymbolLabel(icon, 18, colour, this);
+
+    m_value = new QLabel(value, this);
+    m_value->setFont(textStyleFont(TextStyle::largeValue));
+
+    m_label = new QLabel(label, this);
+    m_label->setFont(textStyleFont(TextStyle::caption));
+    KorTheme::useSecondaryText(m_label);
+
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(18, 18, 18, 18);
+    column->setSpacing(10);
+    column->addWidget(symbol, 0, Qt::AlignLeft);
+    column->addWidget(m_value);
+    column->addWidget(m_label);
+    setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Maximum);
+}
+
+void Metric::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QColor outline = KorTheme::separator();
+    outline.setAlphaF(outline.alphaF() * 0.55f);
+    QPainterPath card;
+    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
+    painter.fillPath(card, KorTheme::controlBackground());
+    painter.setPen(QPen(outline, 1));
+    painter.drawPath(card);
+}

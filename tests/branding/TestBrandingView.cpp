@@ -1,0 +1,200 @@
+#include "support/ImageFixtures.h"
+#include "support/ScriptedDialogs.h"
+#include "branding/Branding.h"
+#include "branding/BrandingView.h"
+#include "branding/CompanyBrand.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QImage>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <memory>
+
+namespace {
+
+const QString failurePrefix = QStringLiteral("Impossible de charger le logo (PNG/JPEG, 15 Mo maximum) : ");
+
+// A PNG made exactly `size` bytes long by padding after its end chunk, which
+// decoders ignore.
+QByteArray paddedPng(qint64 size)
+{
+    QByteArray bytes = pngBytes(QSize(40, 20), Qt::red);
+    bytes.append(QByteArray(size - bytes.size(), '\0'));
+    return bytes;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(bytes), qint64(bytes.size()));
+}
+
+} // namespace
+
+// The branding form: the logo import and its checks, and fields that write
+// straight into the preferences.
+class TestBrandingView : public QObject
+{
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_folder;
+    std::unique_ptr<Branding> m_branding;
+    std::unique_ptr<BrandingView> m_view;
+    std::unique_ptr<ScriptedDialogs> m_dialogs;
+
+    QSettings stored() const { return QSettings(m_folder.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat); }
+
+    QPushButton* resetButton() const { return m_view->findChild<QPushButton*>(QStringLiteral("resetLogo")); }
+
+private slots:
+    void init()
+    {
+        QFile::remove(m_folder.filePath(QStringLiteral("prefs.ini")));
+        m_dialogs = std::make_unique<ScriptedDialogs>();
+        m_branding = std::make_unique<Branding>(
+            new QSettings(m_folder.filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat));
+        m_view = std::make_unique<BrandingView>(*m_branding);
+        m_view->show();
+    }
+
+    void cleanup()
+    {
+        m_view.reset();
+        m_branding.reset();
+        m_dialogs.reset();
+    }
+
+    void logoImport_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("15,000,000 bytes that decode") << paddedPng(15'000'000) << true;
+        QTest::newRow("15,000,001 bytes") << paddedPng(15'000'001) << false;
+        QTest::newRow("text named .png") << QByteArray("not a picture, only words\n") << false;
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("truncated PNG header") << pngBytes(QSize(8, 8), Qt::blue).left(30) << false;
+    }
+
+    void logoImport()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, accepted);
+        const QByteArray previous = pngBytes(QSize(4, 4), Qt::green);
+        m_branding->setLogo(previous);
+
+        const QString path = m_folder.filePath(QStringLiteral("logo.png"));
+        writeFile(path, bytes);
+        m_dialogs->nextOpenPath = path;
+        m_view->chooseLogo();
+
+        if (accepted) {
+            QVERIFY(m_dialogs->alerts.isEmpty());
+            // Kept exactly as read, and written through.
+            QCOMPARE(m_branding->logo(), std::optional<QByteArray>(bytes));
+            QCOMPARE(stored().value(QStringLiteral("brand.logo")).toByteArray().size(), bytes.size());
+        } else {
+            QCOMPARE(m_dialogs->alerts.size(), 1);
+            QCOMPARE(m_dialogs->alerts.first().title, QStringLiteral("Logo"));
+            QVERIFY(m_dialogs->alerts.first().text.startsWith(failurePrefix));
+            QVERIFY(m_dialogs->alerts.first().text.size() > failurePrefix.size());
+            QCOMPARE(m_branding->logo(), std::optional<QByteArray>(previous));
+        }
+    }
+
+    void missingOrSpecialFilesAreRefused_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("missing") << QStringLiteral("nowhere.png");
+        QTest::newRow("folder") << QStringLiteral("folder.png");
+    }
+
+    void missingOrSpecialFilesAreRefused()
+    {
+        QFETCH(QString, name);
+        QDir(m_folder.path()).mkdir(QStringLiteral("folder.png"));
+        m_view->importLogo(m_folder.filePath(name));
+        QCOMPARE(m_dialogs->alerts.size(), 1);
+        QVERIFY(m_dialogs->alerts.first().text.startsWith(failurePrefix));
+        QVERIFY(!m_branding->logo().has_value());
+    }
+
+    void cancellingTheChooserDoesNothing()
+    {
+        m_dialogs->nextOpenPath = QString();
+        m_view->chooseLogo();
+        QVERIFY(m_dialogs->alerts.isEmpty());
+        QVERIFY(!m_branding->logo().has_value());
+        QVERIFY(m_dialogs->offeredFilters.join(QString()).contains(QStringLiteral("*.png")));
+        QVERIFY(m_dialogs->offeredFilters.join(QString()).contains(QStringLiteral("*.jpg")));
+    }
+
+    void resetButtonFollowsTheStoredLogo()
+    {
+        auto* preview = m_view->findChild<CompanyBrand*>();
+        QVERIFY(preview);
+        QVERIFY(!resetButton()->isVisible());
+        QVERIFY(preview->showsAppLogo());
+
+        const QString path = m_folder.filePath(QStringLiteral("good.png"));
+        writeFile(path, pngBytes(QSize(60, 30), Qt::white));
+        m_view->importLogo(path);
+        QVERIFY(resetButton()->isVisible());
+        QVERIFY(preview->showsCompanyLogo());
+
+        QTest::mouseClick(resetButton(), Qt::LeftButton);
+        QVERIFY(!m_branding->logo().has_value());
+        QVERIFY(!stored().contains(QStringLiteral("brand.logo")));
+        QVERIFY(!resetButton()->isVisible());
+        QVERIFY(preview->showsAppLogo());
+    }
+
+    void typingWritesAtOnce()
+    {
+        auto* name = m_view->findChild<QLineEdit*>(QStringLiteral("brandName"));
+        auto* mailTo = m_view->findChild<QLineEdit*>(QStringLiteral("brandMailTo"));
+        QCOMPARE(name->text(), QStringLiteral("Ma société"));
+        name->selectAll();
+        QTest::keyClicks(name, QStringLiteral("Élan"));
+        QCOMPARE(stored().value(QStringLiteral("brand.name")).toString(), QStringLiteral("Élan"));
+        QTest::keyClicks(mailTo, QStringLiteral("a@b.fr"));
+        QCOMPARE(m_branding->mailTo(), QStringLiteral("a@b.fr"));
+
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Backspace);
+        QCOMPARE(stored().value(QStringLiteral("brand.name")).toString(), QString());
+        QVERIFY(stored().contains(QStringLiteral("brand.name")));
+    }
+
+    void openingTheFormWritesNothing()
+    {
+        QVERIFY(!stored().contains(QStringLiteral("brand.name")));
+        QVERIFY(!stored().contains(QStringLiteral("brand.accent")));
+        QVERIFY(!stored().contains(QStringLiteral("brand.mailTo")));
+    }
+
+    void accentPicker()
+    {
+        auto* accent = m_view->findChild<QComboBox*>(QStringLiteral("brandAccent"));
+        QCOMPARE(accent->currentText(), QStringLiteral("Bleu"));
+        accent->setFocus();
+        QTest::keyClick(accent, Qt::Key_Down);
+        QCOMPARE(m_branding->accent(), QStringLiteral("Orange"));
+        QCOMPARE(stored().value(QStringLiteral("brand.accent")).toString(), QStringLiteral("Orange"));
+
+        // An accent that is none of the four matches no option.
+        m_branding->setAccent(QStringLiteral("Violet"));
+        QCOMPARE(accent->currentIndex(), -1);
+        m_branding->setAccent(QStringLiteral("Cyan"));
+        QCOMPARE(accent->currentText(), QStringLiteral("Cyan"));
+    }
+};
+
+QTEST_MAIN(TestBrandingView)
+#include "TestBrandingView.moc"
