@@ -4,7 +4,7 @@
 #include "ui/Typography.h"
 #include "platform/SymbolIcon.h"
 #include "team/ClientBanner.h"
-#include "ui/ScreenParts.h"
+#include "ui/CardMenu.h"
 
 #include <QEnterEvent>
 #include <QLocale>
@@ -188,8 +188,8 @@ ClientCard::Lines ClientCard::layoutLines(qreal textWidth) const
     Lines lines;
     const QFontMetricsF nameMetrics(nameFont());
     lines.nameLineHeight = nameMetrics.lineSpacing();
-    lines.captionLineHeight = QFontMetricsF(captionFont()).lineSpacing();
-    lines.pillHeight = QFontMetricsF(caption2Font()).height() + 6;
+    lines.captionLineHeight = QFontMetricsF(textStyleFont(TextStyle::caption)).lineSpacing();
+    lines.pillHeight = QFontMetricsF(textStyleFont(TextStyle::caption2)).height() + 6;
 
     // At most two lines; the second is cut with an ellipsis when the name goes on.
     QTextLayout layout(m_client.name, nameFont());
@@ -380,7 +380,7 @@ void ClientCard::paintEvent(QPaintEvent*)
         y += lines.nameLineHeight;
     }
 
-    const QFont caption = captionFont();
+    const QFont caption = textStyleFont(TextStyle::caption);
     const QFontMetricsF captionMetrics(caption);
     const auto symbolLine = [&](const QString& symbol, const QString& text) {
         y += lineGap;
@@ -400,7 +400,7 @@ void ClientCard::paintEvent(QPaintEvent*)
 
     if (m_client.dailyRate) {
         y += lineGap;
-        const QFont pillFont = caption2Font();
+        const QFont pillFont = textStyleFont(TextStyle::caption2);
         const QFontMetricsF pillMetrics(pillFont);
         const QString text = rateText();
         const QRectF pill(left, y, pillMetrics.horizontalAdvance(text) + 16, lines.pillHeight);

@@ -3,7 +3,8 @@
 #include "ui/KorTheme.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Typography.h"
-#include "ui/ScreenParts.h"
+#include "ui/CardMenu.h"
+#include "ui/Labels.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -83,16 +84,16 @@ MissionCard::MissionCard(const Mission& mission, const QList<Person>& people, QW
     titleRow->addWidget(m_menu, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
-    symbolRow(column, this, QStringLiteral("calendar"), datesText(mission), KorTheme::orange(), subheadlineFont());
+    symbolRow(column, this, QStringLiteral("calendar"), datesText(mission), KorTheme::orange(), textStyleFont(TextStyle::subheadline));
     if (!mission.location.isEmpty())
         m_location = symbolRow(column, this, QStringLiteral("mappin.and.ellipse"), mission.location,
                                KorTheme::secondaryText(), font());
     m_crew = symbolRow(column, this, QStringLiteral("person.2"), crewText(mission, people), std::nullopt,
-                       subheadlineFont());
+                       textStyleFont(TextStyle::subheadline));
     if (!mission.notes.isEmpty()) {
         m_notes = secondaryLabel(mission.notes, this);
         m_notes->setTextFormat(Qt::PlainText);
-        m_notes->setFont(captionFont());
+        m_notes->setFont(textStyleFont(TextStyle::caption));
         m_notes->setWordWrap(true);
         column->addWidget(m_notes);
     }

@@ -7,7 +7,8 @@
 #include "team/CrewConflicts.h"
 #include "ui/EditorSheet.h"
 #include "ui/GrowingTextEdit.h"
-#include "ui/ScreenParts.h"
+#include "ui/Labels.h"
+#include "ui/Typography.h"
 #include "ui/SheetForm.h"
 
 #include <QCheckBox>
@@ -90,7 +91,7 @@ MissionEditor::MissionEditor(Store& store, const Mission& mission, QWidget* pare
     auto* caption = secondaryLabel(
         QStringLiteral("Les disponibilités non renseignées et en option doivent être validées avec vos collaborateurs."),
         this);
-    caption->setFont(captionFont());
+    caption->setFont(textStyleFont(TextStyle::caption));
     caption->setWordWrap(true);
     form.addRow(caption);
 

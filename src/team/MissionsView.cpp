@@ -5,7 +5,10 @@
 #include "ui/EditorSheet.h"
 #include "team/MissionCard.h"
 #include "team/MissionEditor.h"
-#include "ui/ScreenParts.h"
+#include "ui/Buttons.h"
+#include "ui/CardMenu.h"
+#include "ui/Labels.h"
+#include "ui/ScreenLayout.h"
 
 #include <QPushButton>
 #include <QVBoxLayout>

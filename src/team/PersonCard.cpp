@@ -2,7 +2,10 @@
 
 #include "ui/KorTheme.h"
 #include "ui/PersonAvatar.h"
-#include "ui/ScreenParts.h"
+#include "ui/Buttons.h"
+#include "ui/CardMenu.h"
+#include "ui/Labels.h"
+#include "ui/Typography.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,7 +29,7 @@ PersonCard::PersonCard(const Person& person, QWidget* parent) : CardPanel(18, pa
     auto* names = new QVBoxLayout;
     names->setSpacing(5);
     auto* name = new QLabel(person.name, this);
-    name->setFont(title3Font());
+    name->setFont(textStyleFont(TextStyle::title3));
     name->setTextFormat(Qt::PlainText);
     auto* role = new QLabel(person.role, this);
     role->setTextFormat(Qt::PlainText);
@@ -44,7 +47,7 @@ PersonCard::PersonCard(const Person& person, QWidget* parent) : CardPanel(18, pa
     const auto contactLine = [this, column](const QString& text, bool secondary) {
         auto* label = secondary ? secondaryLabel(text, this) : new QLabel(text, this);
         label->setTextFormat(Qt::PlainText);
-        label->setFont(captionFont());
+        label->setFont(textStyleFont(TextStyle::caption));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
         label->setWordWrap(true);
         column->addWidget(label);

@@ -6,7 +6,10 @@
 #include "ui/EditorSheet.h"
 #include "team/PersonCard.h"
 #include "team/PersonEditor.h"
-#include "ui/ScreenParts.h"
+#include "ui/Buttons.h"
+#include "ui/CardMenu.h"
+#include "ui/Labels.h"
+#include "ui/ScreenLayout.h"
 #include "text/NameSort.h"
 #include "text/Unicode.h"
 

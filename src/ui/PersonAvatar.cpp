@@ -1,7 +1,7 @@
 #include "ui/PersonAvatar.h"
 
 #include "ui/KorTheme.h"
-#include "ui/ScreenParts.h"
+#include "ui/Typography.h"
 #include "ui/StoredImage.h"
 
 #include <QPainter>
@@ -45,6 +45,6 @@ void PersonAvatar::paintEvent(QPaintEvent*)
     tint.setAlphaF(0.15f);
     painter.fillPath(clip, tint);
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.setFont(title3Font());
+    painter.setFont(textStyleFont(TextStyle::title3));
     painter.drawText(box, Qt::AlignCenter, m_initials);
 }

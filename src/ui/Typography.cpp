@@ -62,12 +62,20 @@ QFont roundedFont(qreal pixelSize, QFont::Weight weight)
 QFont textStyleFont(TextStyle style)
 {
     switch (style) {
+    case TextStyle::subheadline:
+        return roundedFont(12, QFont::Medium);
     case TextStyle::headline:
         return roundedFont(14, QFont::Bold);
+    case TextStyle::title3:
+        return roundedFont(16, QFont::Bold);
     case TextStyle::title2:
         return roundedFont(19, QFont::Bold);
+    case TextStyle::largeTitle:
+        return roundedFont(26, QFont::Bold);
     case TextStyle::caption:
         return roundedFont(11, QFont::Medium);
+    case TextStyle::caption2:
+        return roundedFont(10, QFont::Bold);
     case TextStyle::largeValue:
         return roundedFont(30, QFont::Bold);
     case TextStyle::body:

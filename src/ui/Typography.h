@@ -12,5 +12,5 @@ bool loadRoundedFont();
 QFont roundedFont(qreal pixelSize, QFont::Weight weight = QFont::Medium);
 
 // The few text styles the screens name.
-enum class TextStyle { body, headline, title2, caption, largeValue };
+enum class TextStyle { body, subheadline, headline, title3, title2, largeTitle, caption, caption2, largeValue };
 QFont textStyleFont(TextStyle style);

@@ -1,0 +1,45 @@
+#include "ui/ScreenLayout.h"
+
+#include "ui/Typography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QScrollArea>
+#include <QVBoxLayout>
+
+QVBoxLayout* scrollingColumn(QWidget* screen)
+{
+    auto* scroll = new QScrollArea(screen);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    auto* content = new QWidget(scroll);
+    auto* column = new QVBoxLayout(content);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->setSpacing(22);
+    scroll->setWidget(content);
+
+    auto* outer = new QVBoxLayout(screen);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scroll);
+    return column;
+}
+
+QHBoxLayout* screenHeader(const QString& title, QLabel* subtitle, const QList<QWidget*>& buttons,
+                          Qt::Alignment buttonAlignment)
+{
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setFont(textStyleFont(TextStyle::largeTitle));
+    subtitle->setWordWrap(true);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(6);
+    texts->addWidget(titleLabel);
+    texts->addWidget(subtitle);
+
+    auto* row = new QHBoxLayout;
+    row->addLayout(texts, 1);
+    for (QWidget* button : buttons)
+        row->addWidget(button, 0, buttonAlignment);
+    return row;
+}
