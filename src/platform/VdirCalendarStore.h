@@ -18,7 +18,7 @@ public:
     static constexpr int recurrenceLimit = 100000;
 
     // An empty root means the preference "calendar.root", else defaultRoot().
-    explicit VdirCalendarStore(const QString &root = QString());
+    explicit VdirCalendarStore(const QString& root = QString());
     ~VdirCalendarStore() override;
 
     static QString defaultRoot();
@@ -30,12 +30,11 @@ public:
     void requestAccess(AccessCompletion completion) override;
     QString accessDeniedMessage() const override;
     QList<CalendarInfo> calendars() const override;
-    std::optional<QList<CalendarEvent>> events(const QDateTime &start, const QDateTime &end,
-                                               const QStringList &calendarIds,
-                                               QString *error = nullptr) override;
-    bool saveEvent(CalendarEvent &event, QString *error = nullptr) override;
-    bool removeEvent(const CalendarEvent &event, QString *error = nullptr) override;
-    bool commit(QString *error = nullptr) override;
+    std::optional<QList<CalendarEvent>> events(const QDateTime& start, const QDateTime& end,
+                                               const QStringList& calendarIds, QString* error = nullptr) override;
+    bool saveEvent(CalendarEvent& event, QString* error = nullptr) override;
+    bool removeEvent(const CalendarEvent& event, QString* error = nullptr) override;
+    bool commit(QString* error = nullptr) override;
     void reset() override;
 
 private:
