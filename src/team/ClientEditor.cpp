@@ -2,6 +2,7 @@
 
 #include "model/Store.h"
 #include "team/ClientBanner.h"
+#include "ui/AmountField.h"
 #include "ui/EditorSheet.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/ImagePickerRow.h"
@@ -14,49 +15,16 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
 #include <QSignalBlocker>
-
-#include <cmath>
-
-namespace {
-
-// Spaces a user may type between thousands, besides the locale's own separator.
-const QString thousandsSpaces = QStringLiteral(" \u00A0\u202F");
-
-QValidator* rateValidator(QObject* parent)
-{
-    const QLocale locale;
-    const QString separators = QRegularExpression::escape(thousandsSpaces + locale.groupSeparator());
-    const QString point = QRegularExpression::escape(locale.decimalPoint());
-    const QString minus = QRegularExpression::escape(locale.negativeSign());
-    const QRegularExpression shape(QStringLiteral("^(%1)?[0-9%2]*(%3[0-9]*)?$").arg(minus, separators, point));
-    return new QRegularExpressionValidator(shape, parent);
-}
-
-} // namespace
 
 QString ClientEditor::rateFieldText(const std::optional<double>& rate)
 {
-    if (!rate)
-        return QString();
-    return QLocale().toString(*rate, 'f', QLocale::FloatingPointShortest);
+    return amountText(rate);
 }
 
 std::optional<double> ClientEditor::parseRate(const QString& text, const std::optional<double>& previous)
 {
-    const QLocale locale;
-    QString compact = text;
-    for (const QChar space : thousandsSpaces + locale.groupSeparator())
-        compact.remove(space);
-    if (compact.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    const double value = locale.toDouble(compact, &ok);
-    // A non-finite rate could never be written to the planning file.
-    if (!ok || !std::isfinite(value))
-        return previous;
-    return value;
+    return parseAmount(text, previous);
 }
 
 ClientEditor::ClientEditor(Store& store, const Client& client, std::function<void(const Client&)> onSaved,
@@ -70,8 +38,8 @@ ClientEditor::ClientEditor(Store& store, const Client& client, std::function<voi
     m_name = new QLineEdit(m_client.name, this);
     m_email = new QLineEdit(m_client.email, this);
     m_phone = new QLineEdit(m_client.phone, this);
-    m_rate = new QLineEdit(rateFieldText(m_client.dailyRate), this);
-    m_rate->setValidator(rateValidator(m_rate));
+    m_rate = new AmountField(this);
+    m_rate->setAmount(m_client.dailyRate);
     m_banner = new ClientBanner(m_client, this);
     m_banner->setFixedSize(130, 52);
     m_logo = new ImagePickerRow(QStringLiteral("Choisir un logo"), m_client.logo, cleanLogoImage, this);

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 
+class AmountField;
 class ClientBanner;
 class GrowingTextEdit;
 class ImagePickerRow;
@@ -30,7 +31,7 @@ public:
     QLineEdit* nameField() const { return m_name; }
     QLineEdit* emailField() const { return m_email; }
     QLineEdit* phoneField() const { return m_phone; }
-    QLineEdit* rateField() const { return m_rate; }
+    AmountField* rateField() const { return m_rate; }
     GrowingTextEdit* notesField() const { return m_notes; }
     ImagePickerRow* logoRow() const { return m_logo; }
     ClientBanner* banner() const { return m_banner; }
@@ -54,7 +55,7 @@ private:
     QLineEdit* m_name;
     QLineEdit* m_email;
     QLineEdit* m_phone;
-    QLineEdit* m_rate;
+    AmountField* m_rate;
     GrowingTextEdit* m_notes;
     ClientBanner* m_banner;
     ImagePickerRow* m_logo;

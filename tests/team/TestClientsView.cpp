@@ -8,6 +8,7 @@
 #include "team/ClientBanner.h"
 #include "team/ClientCard.h"
 #include "team/ClientEditor.h"
+#include "ui/AmountField.h"
 #include "team/ClientImport.h"
 #include "team/ClientsView.h"
 #include "ui/ImagePickerRow.h"
@@ -447,7 +448,9 @@ void TestClientsView::rateField_data()
     QTest::newRow("decimal comma") << QStringLiteral("650,5") << std::optional<double>(650.5);
     QTest::newRow("typed thousands space") << QStringLiteral("1 250,75") << std::optional<double>(1250.75);
     QTest::newRow("cleared") << QString() << std::optional<double>();
-    QTest::newRow("letters cannot be typed") << QStringLiteral("1e999") << std::optional<double>(1999);
+    QTest::newRow("a number too large keeps the rate") << QStringLiteral("1e999") << std::optional<double>(400);
+    QTest::newRow("letters keep the rate") << QStringLiteral("abc") << std::optional<double>(400);
+    QTest::newRow("keypad decimal point") << QStringLiteral("450.50") << std::optional<double>(450.5);
     QTest::newRow("a lone comma keeps the rate") << QStringLiteral(",") << std::optional<double>(400);
 }
 
