@@ -4,7 +4,7 @@
 #include "branding/Branding.h"
 #include "branding/CompanyBrand.h"
 #include "ui/FormSection.h"
-#include "ui/KorTheme.h"
+#include "ui/Labels.h"
 #include "branding/LogoImage.h"
 #include "ui/Typography.h"
 #include "platform/Dialogs.h"
@@ -45,14 +45,6 @@ QLabel* makeLogoLabel(QWidget* parent)
     return label;
 }
 
-QLabel* makeSecondaryText(const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setWordWrap(true);
-    KorTheme::useSecondaryText(label);
-    return label;
-}
-
 } // namespace
 
 BrandingView::BrandingView(Branding& branding, QString versionText,
@@ -77,7 +69,7 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
     product->setFont(textStyleFont(TextStyle::headline));
     names->addStretch();
     names->addWidget(product);
-    names->addWidget(makeSecondaryText(versionText, identityRow));
+    names->addWidget(secondaryLabel(versionText, identityRow, TextWrap::words));
     names->addStretch();
     identityLayout->addLayout(names, 1);
     about->addWidget(identityRow);
@@ -109,12 +101,7 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
     m_accent->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(m_accent, &QComboBox::activated, this,
             [this](int index) { m_branding.setAccent(m_accent->itemText(index)); });
-    auto* accentHolder = new QWidget;
-    auto* accentLayout = new QHBoxLayout(accentHolder);
-    accentLayout->setContentsMargins(0, 0, 0, 0);
-    accentLayout->addStretch();
-    accentLayout->addWidget(m_accent);
-    m_identity->addRow(QStringLiteral("Couleur d’accent"), accentHolder);
+    m_identity->addRow(QStringLiteral("Couleur d’accent"), rightAligned(m_accent));
 
     auto* previewHolder = new QWidget;
     auto* previewLayout = new QVBoxLayout(previewHolder);
@@ -129,9 +116,9 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
     connect(choose, &QPushButton::clicked, this, &BrandingView::chooseLogo);
     m_identity->addWidget(choose, Qt::AlignLeft);
 
-    auto* hint = makeSecondaryText(
+    auto* hint = secondaryLabel(
         QStringLiteral("Pour un fond transparent, choisissez un PNG transparent. Le logo importé conserve ses couleurs."),
-        nullptr);
+        nullptr, TextWrap::words);
     hint->setFont(textStyleFont(TextStyle::caption));
     m_identity->addWidget(hint);
 
@@ -142,9 +129,9 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
     column->addWidget(m_identity);
 
     auto* footer = new FormSection(QString(), content);
-    footer->addWidget(makeSecondaryText(
+    footer->addWidget(secondaryLabel(
         QStringLiteral("Ces préférences sont enregistrées sur cet appareil et appliquées à l’interface ainsi qu’aux exports."),
-        nullptr));
+        nullptr, TextWrap::words));
     column->addWidget(footer);
     column->addStretch();
 

@@ -2,6 +2,7 @@
 
 #include "ui/FormSection.h"
 #include "ui/KorTheme.h"
+#include "ui/Labels.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Typography.h"
 #include "calsync/GoogleCalendarConnection.h"
@@ -31,13 +32,18 @@ namespace {
 // vdirsyncer's guide to keeping a Google account in step with a calendars folder.
 const QString setupGuide = u"https://vdirsyncer.pimutils.org/en/stable/config.html#google"_s;
 
-QLabel* makeText(const QString& text, TextStyle style, QWidget* parent, bool secondary = false)
+QLabel* makeText(const QString& text, TextStyle style, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
     label->setWordWrap(true);
     label->setFont(textStyleFont(style));
-    if (secondary)
-        KorTheme::useSecondaryText(label);
+    return label;
+}
+
+QLabel* makeCaption(const QString& text)
+{
+    QLabel* label = secondaryLabel(text, nullptr, TextWrap::words);
+    label->setFont(textStyleFont(TextStyle::caption));
     return label;
 }
 
@@ -70,17 +76,6 @@ QDateEdit* makeDateEdit(const QString& name, QWidget* parent)
                                   edit->locale().toString(QDate(2000, month, 28), edit->displayFormat())));
     edit->setMinimumWidth(widest + 48);
     return edit;
-}
-
-// A field pushed to the right of its row, at its natural width.
-QWidget* rightAligned(QWidget* field)
-{
-    auto* holder = new QWidget;
-    auto* row = new QHBoxLayout(holder);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->addStretch();
-    row->addWidget(field);
-    return holder;
 }
 
 QString calendarRowText(const CalendarInfo& calendar)
@@ -220,9 +215,8 @@ void GoogleCalendarSettings::buildSyncSection(QWidget* content)
     });
     m_syncSection->addRow(u"Agenda Google"_s, rightAligned(m_calendarPicker));
 
-    m_calendarHint = makeText(u"Choisissez l’agenda de votre compte Google. La liste peut aussi contenir les autres "
-                              u"comptes de cet appareil."_s,
-                              TextStyle::caption, nullptr, true);
+    m_calendarHint = makeCaption(u"Choisissez l’agenda de votre compte Google. La liste peut aussi contenir les "
+                                 u"autres comptes de cet appareil."_s);
     m_syncSection->addWidget(m_calendarHint);
 
     m_startEdit = makeDateEdit(u"startDate"_s, nullptr);
@@ -256,7 +250,7 @@ void GoogleCalendarSettings::buildSyncSection(QWidget* content)
     connect(m_syncButton, &QPushButton::clicked, this, &GoogleCalendarSettings::synchronise);
     m_syncSection->addWidget(m_syncButton, Qt::AlignLeft);
 
-    m_lastSync = makeText(QString(), TextStyle::caption, nullptr, true);
+    m_lastSync = makeCaption(QString());
     m_lastSync->setObjectName(u"lastSync"_s);
     m_syncSection->addWidget(m_lastSync);
 
@@ -267,12 +261,11 @@ void GoogleCalendarSettings::buildSyncSection(QWidget* content)
     });
     m_syncSection->addWidget(m_unlinkButton, Qt::AlignLeft);
 
-    m_syncSection->addWidget(makeText(
+    m_syncSection->addWidget(makeCaption(
         u"La synchronisation est lancée avec ce bouton. Les événements Google occupés deviennent des "
         u"indisponibilités ; vos statuts et détails sont envoyés dans l’agenda choisi. Les conflits sont signalés "
         u"sans écrasement. Seuls les événements créés par KorvanelCalendar peuvent être modifiés ou supprimés par "
-        u"l’application."_s,
-        TextStyle::caption, nullptr, true));
+        u"l’application."_s));
 }
 
 const Person* GoogleCalendarSettings::selectedPerson() const

@@ -5,6 +5,7 @@
 #include "platform/SymbolIcon.h"
 #include "team/ClientBanner.h"
 #include "ui/CardMenu.h"
+#include "ui/CardPanel.h"
 
 #include <QEnterEvent>
 #include <QLocale>
@@ -353,15 +354,9 @@ void ClientCard::paintEvent(QPaintEvent*)
         painter.translate(-card.center());
     }
 
-    const QRectF box = card.adjusted(0.75, 0.75, -0.75, -0.75);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(KorTheme::controlBackground());
-    painter.drawRoundedRect(box, radius, radius);
-    const QColor restOutline = withAlpha(KorTheme::separator(), 0.55);
+    // Inset by half the hover outline's width, so that the card keeps its place.
     const QColor hoverOutline = withAlpha(KorTheme::blue(), 0.7);
-    painter.setPen(QPen(mix(restOutline, hoverOutline, m_progress), 1 + 0.5 * m_progress));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRoundedRect(box, radius, radius);
+    paintCard(painter, card, radius, mix(cardOutline(), hoverOutline, m_progress), 1 + 0.5 * m_progress, 0.75);
 
     const qreal contentWidth = card.width() - 2 * padding;
     ClientBanner::paint(painter, QRectF(card.left() + padding, card.top() + padding, contentWidth,

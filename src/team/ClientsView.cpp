@@ -65,7 +65,7 @@ ClientsView::ClientsView(Store& store, QWidget* parent) : QWidget(parent), m_sto
     rows->addWidget(m_empty);
 
     m_grid = new QWidget(this);
-    m_gridLayout = new AdaptiveGridLayout(220, 320, 18, m_grid);
+    m_gridLayout = new AdaptiveGridLayout(220, 320, 18, 18, m_grid);
     m_gridLayout->setItemOutset(room);
     m_gridLayout->setContentsMargins(room);
     column->addWidget(m_grid);

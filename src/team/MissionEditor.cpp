@@ -90,9 +90,8 @@ MissionEditor::MissionEditor(Store& store, const Mission& mission, QWidget* pare
 
     auto* caption = secondaryLabel(
         QStringLiteral("Les disponibilités non renseignées et en option doivent être validées avec vos collaborateurs."),
-        this);
+        this, TextWrap::words);
     caption->setFont(textStyleFont(TextStyle::caption));
-    caption->setWordWrap(true);
     form.addRow(caption);
 
     const EditorToolbar toolbar = editorToolbar(this, QStringLiteral("Enregistrer"), [this] { saveMission(); });

@@ -48,7 +48,7 @@ TeamView::TeamView(Store& store, QWidget* parent) : QWidget(parent), m_store(sto
     column->addWidget(m_empty);
 
     m_grid = new QWidget(this);
-    m_gridLayout = new AdaptiveGridLayout(260, 0, 16, m_grid);
+    m_gridLayout = new AdaptiveGridLayout(260, 0, 16, 16, m_grid);
     column->addWidget(m_grid);
     column->addStretch(1);
 

@@ -2,8 +2,13 @@
 
 #include <QWidget>
 
-AdaptiveGridLayout::AdaptiveGridLayout(int minimumColumn, int maximumColumn, int spacing, QWidget* parent)
-    : QLayout(parent), m_minimumColumn(minimumColumn), m_maximumColumn(maximumColumn), m_spacingValue(spacing)
+AdaptiveGridLayout::AdaptiveGridLayout(int minimumColumn, int maximumColumn, int columnSpacing, int rowSpacing,
+                                       QWidget* parent)
+    : QLayout(parent),
+      m_minimumColumn(minimumColumn),
+      m_maximumColumn(maximumColumn),
+      m_columnSpacing(columnSpacing),
+      m_rowSpacing(rowSpacing)
 {
     setContentsMargins(0, 0, 0, 0);
 }
@@ -16,13 +21,13 @@ AdaptiveGridLayout::~AdaptiveGridLayout()
 
 int AdaptiveGridLayout::columnCount(int width) const
 {
-    return qMax(1, (width + m_spacingValue) / (m_minimumColumn + m_spacingValue));
+    return qMax(1, (width + m_columnSpacing) / (m_minimumColumn + m_columnSpacing));
 }
 
 int AdaptiveGridLayout::columnWidth(int width) const
 {
     const int columns = columnCount(width);
-    int column = (width - (columns - 1) * m_spacingValue) / columns;
+    int column = (width - (columns - 1) * m_columnSpacing) / columns;
     if (m_maximumColumn > 0)
         column = qMin(column, m_maximumColumn);
     return qMax(1, column);
@@ -89,7 +94,7 @@ int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const
     const int width = rect.width();
     const int columns = columnCount(width);
     const int column = columnWidth(width);
-    const int used = columns * column + (columns - 1) * m_spacingValue;
+    const int used = columns * column + (columns - 1) * m_columnSpacing;
     const int left = rect.x() + qMax(0, (width - used) / 2);
     const int outsetWidth = m_outset.left() + m_outset.right();
     const int outsetHeight = m_outset.top() + m_outset.bottom();
@@ -112,7 +117,7 @@ int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const
             // Each card keeps its own height, at the top of its row. Widgets are placed
             // directly: an item would clip the outset of the first column and row.
             for (qsizetype i = start; i < end; ++i) {
-                const int x = left + int(i - start) * (column + m_spacingValue);
+                const int x = left + int(i - start) * (column + m_columnSpacing);
                 const QRect cell(x - m_outset.left(), y - m_outset.top(), column + outsetWidth, heights[i - start]);
                 if (QWidget* widget = m_items[i]->widget())
                     widget->setGeometry(cell);
@@ -121,9 +126,9 @@ int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const
             }
         }
         if (start > 0)
-            total += m_spacingValue;
+            total += m_rowSpacing;
         total += rowHeight;
-        y += rowHeight + m_spacingValue;
+        y += rowHeight + m_rowSpacing;
     }
     return total;
 }

@@ -6,13 +6,15 @@
 
 // Cards in adaptive columns: as many columns of at least `minimumColumn` as fit,
 // sharing the width equally up to `maximumColumn` each (0: no maximum), the
-// whole grid centred; items aligned to the top of their row. An item's widget
+// whole grid centred, `columnSpacing` between columns and `rowSpacing` between
+// rows; items aligned to the top of their row. An item's widget
 // may be given extra room around its cell (`itemOutset`) for what it draws
 // beyond its card, such as a hover shadow.
 class AdaptiveGridLayout : public QLayout
 {
 public:
-    AdaptiveGridLayout(int minimumColumn, int maximumColumn, int spacing, QWidget* parent = nullptr);
+    AdaptiveGridLayout(int minimumColumn, int maximumColumn, int columnSpacing, int rowSpacing,
+                       QWidget* parent = nullptr);
     ~AdaptiveGridLayout() override;
 
     void setItemOutset(const QMargins& outset) { m_outset = outset; }
@@ -38,6 +40,7 @@ private:
     QList<QLayoutItem*> m_items;
     int m_minimumColumn;
     int m_maximumColumn;
-    int m_spacingValue;
+    int m_columnSpacing;
+    int m_rowSpacing;
     QMargins m_outset;
 };

@@ -1,5 +1,7 @@
 #include "ui/Buttons.h"
 
+#include "ui/KorTheme.h"
+
 #include <QPushButton>
 
 void makeProminent(QPushButton* button)
@@ -18,4 +20,11 @@ void makeBordered(QPushButton* button)
         " border: 1px solid rgba(255, 255, 255, 40); border-radius: 6px; padding: 5px 12px; }"
         "QPushButton:hover { border-color: rgba(255, 255, 255, 80); }"
         "QPushButton:pressed { background-color: palette(mid); }"));
+}
+
+void makeDestructive(QPushButton* button)
+{
+    QPalette palette = button->palette();
+    palette.setColor(QPalette::ButtonText, KorTheme::red());
+    button->setPalette(palette);
 }

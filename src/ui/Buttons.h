@@ -8,3 +8,6 @@ void makeProminent(QPushButton* button);
 
 // The bordered style of the screens' secondary buttons.
 void makeBordered(QPushButton* button);
+
+// A button whose text is drawn in the destructive red.
+void makeDestructive(QPushButton* button);

@@ -3,23 +3,30 @@
 #include "ui/KorTheme.h"
 
 #include <QPainter>
-#include <QPainterPath>
 
-CardPanel::CardPanel(qreal radius, QWidget* parent) : QWidget(parent), m_radius(radius) {}
-
-void CardPanel::paintShape(QPainter& painter, const QRectF& rect, qreal radius)
+QColor cardOutline()
 {
-    painter.setRenderHint(QPainter::Antialiasing);
-    const QRectF box = rect.adjusted(0.5, 0.5, -0.5, -0.5);
     QColor outline = KorTheme::separator();
     outline.setAlphaF(outline.alphaF() * 0.55f);
-    painter.setPen(QPen(outline, 1));
+    return outline;
+}
+
+void paintCard(QPainter& painter, const QRectF& rect, qreal radius, const QColor& outline, qreal width, qreal inset)
+{
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = rect.adjusted(inset, inset, -inset, -inset);
+    painter.setPen(Qt::NoPen);
     painter.setBrush(KorTheme::controlBackground());
     painter.drawRoundedRect(box, radius, radius);
+    painter.setPen(QPen(outline, width));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRoundedRect(box, radius, radius);
 }
+
+CardPanel::CardPanel(qreal radius, QWidget* parent) : QWidget(parent), m_radius(radius) {}
 
 void CardPanel::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    paintShape(painter, rect(), m_radius);
+    paintCard(painter, rect(), m_radius);
 }

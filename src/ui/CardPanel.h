@@ -4,17 +4,22 @@
 
 class QPainter;
 
-// The rounded card of the team and missions screens: the control background
-// outlined by the separator at 55 % opacity.
+// The outline of the rounded cards and the rule between rows: the separator at
+// 55 % opacity.
+QColor cardOutline();
+
+// The rounded card in `rect`: the control background outlined by a line of
+// `width`, its centre `inset` inside `rect`.
+void paintCard(QPainter& painter, const QRectF& rect, qreal radius, const QColor& outline = cardOutline(),
+               qreal width = 1, qreal inset = 0.5);
+
+// A widget drawn as the rounded card.
 class CardPanel : public QWidget
 {
     Q_OBJECT
 
 public:
     explicit CardPanel(qreal radius, QWidget* parent = nullptr);
-
-    // The card's shape in `rect`: the control background outlined by the separator.
-    static void paintShape(QPainter& painter, const QRectF& rect, qreal radius);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

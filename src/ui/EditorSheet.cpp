@@ -1,11 +1,26 @@
 #include "ui/EditorSheet.h"
 
+#include "ui/Buttons.h"
 #include "platform/SymbolIcon.h"
 
 #include <QAbstractButton>
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QPushButton>
+
+namespace {
+
+// Runs `action` on a click only while `button` is enabled, so that a button
+// disabled while the click was queued does nothing.
+void runWhileEnabled(QPushButton* button, std::function<void()> action)
+{
+    QObject::connect(button, &QPushButton::clicked, button, [button, action = std::move(action)] {
+        if (button->isEnabled() && action)
+            action();
+    });
+}
+
+} // namespace
 
 EditorToolbar editorToolbar(QDialog* sheet, const QString& confirmText, std::function<void()> onConfirm)
 {
@@ -17,12 +32,16 @@ EditorToolbar editorToolbar(QDialog* sheet, const QString& confirmText, std::fun
     toolbar.confirm->setAutoDefault(false);
     toolbar.confirm->setDefault(true);
     QObject::connect(toolbar.cancel, &QPushButton::clicked, sheet, &QDialog::reject);
-    QPushButton* confirm = toolbar.confirm;
-    QObject::connect(confirm, &QPushButton::clicked, sheet, [confirm, onConfirm = std::move(onConfirm)] {
-        if (confirm->isEnabled() && onConfirm)
-            onConfirm();
-    });
+    runWhileEnabled(toolbar.confirm, std::move(onConfirm));
     return toolbar;
+}
+
+void addDestructiveButton(EditorToolbar& toolbar, const QString& text, std::function<void()> onPress)
+{
+    toolbar.destructive = toolbar.box->addButton(text, QDialogButtonBox::DestructiveRole);
+    toolbar.destructive->setAutoDefault(false);
+    makeDestructive(toolbar.destructive);
+    runWhileEnabled(toolbar.destructive, std::move(onPress));
 }
 
 void plusLabel(QAbstractButton* button, const QString& title)

@@ -9,12 +9,13 @@ class QDialog;
 class QDialogButtonBox;
 class QPushButton;
 
-// The two buttons at the foot of every editor sheet.
+// The buttons at the foot of every editor sheet.
 struct EditorToolbar
 {
     QDialogButtonBox* box = nullptr;
-    QPushButton* cancel = nullptr;  // "Annuler": rejects the sheet, nothing else
-    QPushButton* confirm = nullptr; // the sheet's default button
+    QPushButton* cancel = nullptr;      // "Annuler": rejects the sheet, nothing else
+    QPushButton* confirm = nullptr;     // the sheet's default button
+    QPushButton* destructive = nullptr; // the optional third button, see addDestructiveButton
 };
 
 // Builds the toolbar into `sheet` (the caller places `box` in its layout).
@@ -23,6 +24,11 @@ struct EditorToolbar
 // condition holds: a disabled default button is pressed neither by the mouse nor
 // by Return.
 EditorToolbar editorToolbar(QDialog* sheet, const QString& confirmText, std::function<void()> onConfirm);
+
+// Adds the toolbar's third button, drawn as destructive and placed where the
+// platform puts such buttons; it runs `onPress` while enabled and is never the
+// default button.
+void addDestructiveButton(EditorToolbar& toolbar, const QString& text, std::function<void()> onPress);
 
 // The label of the add buttons: the title with the "plus" symbol.
 void plusLabel(QAbstractButton* button, const QString& title);

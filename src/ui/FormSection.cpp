@@ -1,12 +1,13 @@
 #include "ui/FormSection.h"
 
+#include "ui/CardPanel.h"
 #include "ui/KorTheme.h"
 #include "ui/Typography.h"
 
 #include <QGridLayout>
+#include <QHBoxLayout>
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 class FormSection::Card : public QWidget
@@ -18,14 +19,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        painter.setRenderHint(QPainter::Antialiasing);
-        QPainterPath card;
-        card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 10, 10);
-        painter.fillPath(card, KorTheme::controlBackground());
-        QColor outline = KorTheme::separator();
-        outline.setAlphaF(outline.alphaF() * 0.55f);
-        painter.setPen(QPen(outline, 1));
-        painter.drawPath(card);
+        paintCard(painter, rect(), 10);
     }
 };
 
@@ -41,9 +35,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter painter(this);
-        QColor colour = KorTheme::separator();
-        colour.setAlphaF(colour.alphaF() * 0.55f);
-        painter.fillRect(rect(), colour);
+        painter.fillRect(rect(), cardOutline());
     }
 };
 
@@ -117,4 +109,14 @@ void FormSection::setRowVisible(QWidget* widget, bool visible)
             }
         }
     }
+}
+
+QWidget* rightAligned(QWidget* field)
+{
+    auto* holder = new QWidget;
+    auto* row = new QHBoxLayout(holder);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->addStretch();
+    row->addWidget(field);
+    return holder;
 }

@@ -30,3 +30,6 @@ private:
     QGridLayout* m_rows;
     int m_rowCount = 0;
 };
+
+// A field pushed to the right of its row, at its natural width.
+QWidget* rightAligned(QWidget* field);

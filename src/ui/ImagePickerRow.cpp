@@ -1,6 +1,6 @@
 #include "ui/ImagePickerRow.h"
 
-#include "ui/KorTheme.h"
+#include "ui/Buttons.h"
 #include "platform/Dialogs.h"
 #include "platform/SymbolIcon.h"
 #include "platform/ChosenFile.h"
@@ -29,9 +29,7 @@ ImagePickerRow::ImagePickerRow(const QString& title, const std::optional<QByteAr
     m_choose->setAutoDefault(false);
     m_remove = new QPushButton(QStringLiteral("Retirer"), this);
     m_remove->setAutoDefault(false);
-    QPalette destructive = m_remove->palette();
-    destructive.setColor(QPalette::ButtonText, KorTheme::red());
-    m_remove->setPalette(destructive);
+    makeDestructive(m_remove);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);

@@ -4,9 +4,10 @@
 
 #include <QLabel>
 
-QLabel* secondaryLabel(const QString& text, QWidget* parent)
+QLabel* secondaryLabel(const QString& text, QWidget* parent, TextWrap wrap)
 {
     auto* label = new QLabel(text, parent);
+    label->setWordWrap(wrap == TextWrap::words);
     KorTheme::useSecondaryText(label);
     return label;
 }

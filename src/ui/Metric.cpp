@@ -1,12 +1,12 @@
 #include "ui/Metric.h"
 
+#include "ui/CardPanel.h"
 #include "ui/KorTheme.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Typography.h"
 
 #include <QLabel>
 #include <QPainter>
-#include <QPainterPath>
 #include <QVBoxLayout>
 
 Metric::Metric(const QString& value, const QString& label, const QString& icon, const QColor& colour,
@@ -34,12 +34,5 @@ Metric::Metric(const QString& value, const QString& label, const QString& icon, 
 void Metric::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QColor outline = KorTheme::separator();
-    outline.setAlphaF(outline.alphaF() * 0.55f);
-    QPainterPath card;
-    card.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 18, 18);
-    painter.fillPath(card, KorTheme::controlBackground());
-    painter.setPen(QPen(outline, 1));
-    painter.drawPath(card);
+    paintCard(painter, rect(), 18);
 }

@@ -58,5 +58,5 @@ void SearchCapsule::setText(const QString& text)
 void SearchCapsule::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    CardPanel::paintShape(painter, rect(), height() / 2.0);
+    paintCard(painter, rect(), height() / 2.0);
 }
