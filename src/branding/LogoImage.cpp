@@ -1,14 +1,12 @@
 #include "branding/LogoImage.h"
 
-#include <QBuffer>
-#include <QFile>
-#include <QFileInfo>
-#include <QImageReader>
+#include "platform/ChosenFile.h"
+#include "platform/ImageDecoding.h"
 
 namespace {
 
-// Decoding stops before allocating more than this (a 64-megapixel picture).
-constexpr int allocationLimitMegabytes = 256;
+// A 64-megapixel picture: 256 MiB once decoded.
+constexpr qint64 maxLogoPixels = 64LL << 20;
 
 QString unreadableText()
 {
@@ -24,20 +22,7 @@ QString wrongFormatText()
 
 std::optional<QImage> decodeLogo(const QByteArray& bytes)
 {
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(allocationLimitMegabytes);
-    const QSize size = reader.size();
-    if (size.isValid() && qint64(size.width()) * size.height() * 4 > qint64(allocationLimitMegabytes) << 20) {
-        return std::nullopt;
-    }
-    QImage image = reader.read();
-    if (image.isNull()) {
-        return std::nullopt;
-    }
-    return image;
+    return decodeImage(bytes, 0, maxLogoPixels);
 }
 
 std::optional<QByteArray> readLogoFile(const QString& path, QString* error)
@@ -49,25 +34,15 @@ std::optional<QByteArray> readLogoFile(const QString& path, QString* error)
         return std::nullopt;
     };
 
-    const QFileInfo info(path);
-    if (!info.exists() || !info.isFile()) {
-        return fail(unreadableText());
-    }
-    // The size is checked before anything is read.
-    if (info.size() > maxLogoBytes) {
+    ChosenFileRead read = readChosenFile(path, maxLogoBytes);
+    if (read.failure == ChosenFileFailure::tooLarge) {
         return fail(wrongFormatText());
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!read.bytes) {
         return fail(unreadableText());
     }
-    // Read one byte past the cap, in case the file grew since it was looked at.
-    const QByteArray bytes = file.read(maxLogoBytes + 1);
-    if (file.error() != QFileDevice::NoError) {
-        return fail(unreadableText());
-    }
-    if (bytes.size() > maxLogoBytes || !decodeLogo(bytes)) {
+    if (!decodeLogo(*read.bytes)) {
         return fail(wrongFormatText());
     }
-    return bytes;
+    return std::move(read.bytes);
 }
