@@ -19,15 +19,24 @@ public:
     }
 
     QString saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
-                     const QStringList& filters, int* chosenFilter) override
+                     const QStringList& filters, const QString& defaultSuffix, int* chosenFilter) override
     {
-        QString selected = filters.value(0);
-        const QString path = QFileDialog::getSaveFileName(parent, title, suggestedName,
-                                                          filters.join(QStringLiteral(";;")), &selected);
-        if (chosenFilter) {
-            *chosenFilter = qMax(0, filters.indexOf(selected));
+        QFileDialog dialog(parent, title, QString(), filters.join(QStringLiteral(";;")));
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        // Qt's own dialog adds the suffix before its overwrite question; a
+        // desktop chooser would ask about the name as typed.
+        if (!defaultSuffix.isEmpty())
+            dialog.setOption(QFileDialog::DontUseNativeDialog);
+        dialog.setDefaultSuffix(defaultSuffix);
+        dialog.selectFile(suggestedName);
+        if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+            return QString();
         }
-        return path;
+        if (chosenFilter) {
+            *chosenFilter = qMax(0, filters.indexOf(dialog.selectedNameFilter()));
+        }
+        return dialog.selectedFiles().constFirst();
     }
 
     void inform(QWidget* parent, const QString& title, const QString& text) override

@@ -31,11 +31,14 @@ public:
     // as "Images PNG ou JPEG (*.png *.jpg *.jpeg)".
     virtual QString openFile(QWidget* parent, const QString& title, const QStringList& filters) = 0;
 
-    // A path to write, or "" when cancelled. `chosenFilter`, when given, receives
-    // the index in `filters` of the type the user chose; the path is returned as
-    // typed (adding an extension is the caller's business).
+    // A path to write, or "" when cancelled. A name typed without extension
+    // gets `defaultSuffix` (when not empty) before the dialog asks whether to
+    // replace an existing file, so the question is about the file written.
+    // `chosenFilter`, when given, receives the index in `filters` of the type
+    // the user chose.
     virtual QString saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
-                             const QStringList& filters, int* chosenFilter = nullptr) = 0;
+                             const QStringList& filters, const QString& defaultSuffix = QString(),
+                             int* chosenFilter = nullptr) = 0;
 
     // An alert with one "OK" button; returns when it is dismissed.
     virtual void inform(QWidget* parent, const QString& title, const QString& text) = 0;

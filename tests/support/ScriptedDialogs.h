@@ -23,7 +23,8 @@ public:
         return nextOpenPath;
     }
 
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, int* chosenFilter) override
+    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
+                     int* chosenFilter) override
     {
         if (chosenFilter) {
             *chosenFilter = 0;

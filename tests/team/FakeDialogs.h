@@ -33,7 +33,7 @@ public:
         return files.isEmpty() ? QString() : files.dequeue();
     }
 
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, int*) override
+    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&, int*) override
     {
         return QString();
     }

@@ -233,7 +233,10 @@ void TestTeamScreens::importSummary()
     public:
         explicit ShotDialogs(Dialogs& real, QString file) : m_real(real), m_file(std::move(file)) {}
         QString openFile(QWidget*, const QString&, const QStringList&) override { return m_file; }
-        QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, int*) override { return {}; }
+        QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&, int*) override
+        {
+            return {};
+        }
         void inform(QWidget* parent, const QString& title, const QString& text) override
         {
             m_real.inform(parent, title, text);

@@ -1,0 +1,101 @@
+#include "planning/ExportMonthPicker.h"
+
+#include "ui/EditorSheet.h"
+#include "ui/Labels.h"
+#include "ui/SheetForm.h"
+#include "ui/Typography.h"
+
+#include <QCheckBox>
+#include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+
+ExportMonthPicker::ExportMonthPicker(const QList<QDate>& months, bool isCSV, bool isMail,
+                                     std::function<void(const QList<QDate>&)> onExport, QWidget* parent)
+    : QDialog(parent), m_months(months), m_selected(months.size(), true), m_onExport(std::move(onExport))
+{
+    const QString title = isMail ? QStringLiteral("Envoyer le planning") : QStringLiteral("Exporter le planning");
+    setWindowTitle(title);
+    setWindowModality(Qt::WindowModal);
+    setFixedSize(460, 380);
+
+    SheetForm form(this, title);
+    form.addSection(isMail ? QStringLiteral("Mois à envoyer") : QStringLiteral("Mois à exporter"));
+    for (qsizetype i = 0; i < m_months.size(); ++i) {
+        auto* toggle = new QCheckBox(monthTitle(m_months[i]), this);
+        toggle->setChecked(true);
+        connect(toggle, &QCheckBox::toggled, this, [this, i](bool on) {
+            m_selected[i] = on;
+            refresh();
+        });
+        m_toggles.append(toggle);
+        form.addRow(toggle);
+    }
+    m_selectAll = new QPushButton(QStringLiteral("Tout sélectionner"), this);
+    m_selectAll->setAutoDefault(false);
+    connect(m_selectAll, &QPushButton::clicked, this, [this] {
+        for (QCheckBox* toggle : std::as_const(m_toggles))
+            toggle->setChecked(true);
+    });
+    auto* selectAllRow = new QHBoxLayout;
+    selectAllRow->addWidget(m_selectAll);
+    selectAllRow->addStretch(1);
+    form.addRow(selectAllRow);
+    QLabel* hint = secondaryLabel(
+        QStringLiteral("Choisissez un mois ou plusieurs mois parmi ceux affichés dans le planning."), this);
+    hint->setFont(textStyleFont(TextStyle::caption));
+    hint->setWordWrap(true);
+    form.addRow(hint);
+
+    form.addSection(QString());
+    m_content = new QLabel(isCSV ? QStringLiteral("Le CSV inclut toute l’équipe sur les mois choisis.")
+                                 : QStringLiteral("L’image inclut le collaborateur sélectionné et ses coordonnées "
+                                                  "sur les mois choisis."),
+                           this);
+    m_content->setFont(roundedFont(12));
+    m_content->setWordWrap(true);
+    form.addRow(m_content);
+    m_count = secondaryLabel(QString(), this);
+    form.addRow(m_count);
+
+    const EditorToolbar toolbar = editorToolbar(this, isMail ? QStringLiteral("Envoyer") : QStringLiteral("Exporter"),
+                                                [this] {
+                                                    if (m_onExport)
+                                                        m_onExport(selectedMonths());
+                                                    accept();
+                                                });
+    m_confirm = toolbar.confirm;
+    m_cancel = toolbar.cancel;
+    form.finish(toolbar.box);
+    refresh();
+}
+
+QString ExportMonthPicker::monthTitle(const QDate& month)
+{
+    const QStringList words =
+        QLocale().toString(month, QStringLiteral("MMMM yyyy")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList capitalised;
+    for (const QString& word : words)
+        capitalised.append(word.left(1).toUpper() + word.mid(1).toLower());
+    return capitalised.join(QLatin1Char(' '));
+}
+
+QList<QDate> ExportMonthPicker::selectedMonths() const
+{
+    QList<QDate> chosen;
+    for (qsizetype i = 0; i < m_months.size(); ++i) {
+        if (m_selected[i])
+            chosen.append(m_months[i]);
+    }
+    return chosen;
+}
+
+void ExportMonthPicker::refresh()
+{
+    const qsizetype count = selectedMonths().size();
+    m_count->setText(QString::number(count) + QStringLiteral(" mois sélectionné")
+                     + (count >= 2 ? QStringLiteral("s") : QString()));
+    m_confirm->setEnabled(count > 0);
+}

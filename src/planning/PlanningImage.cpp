@@ -1,0 +1,305 @@
+#include "planning/PlanningImage.h"
+
+#include "branding/CompanyBrand.h"
+#include "branding/Branding.h"
+#include "model/DayKeys.h"
+#include "planning/ExportMonthPicker.h"
+#include "platform/SymbolIcon.h"
+#include "ui/CardPanel.h"
+#include "ui/KorTheme.h"
+#include "ui/Typography.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLocale>
+#include <QPainter>
+#include <QTextLayout>
+#include <QVBoxLayout>
+
+#include <cmath>
+
+namespace {
+
+constexpr int labelColumn = 240;
+constexpr int cellWidth = 46;
+
+const QColor& grey()
+{
+    static const QColor colour = QColor::fromRgbF(0.557f, 0.557f, 0.576f);
+    return colour;
+}
+
+QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
+{
+    auto* result = new QLabel(text, parent);
+    result->setTextFormat(Qt::PlainText);
+    result->setFont(font);
+    QPalette palette = result->palette();
+    palette.setColor(QPalette::WindowText, colour);
+    result->setPalette(palette);
+    return result;
+}
+
+// A text wrapped at its width on at most `maxLines` lines, the last one cut
+// with an ellipsis when the text goes on.
+class ClampedText : public QWidget
+{
+public:
+    ClampedText(const QString& text, const QFont& font, const QColor& colour, int maxLines, int width,
+                QWidget* parent)
+        : QWidget(parent), m_text(text), m_colour(colour), m_maxLines(maxLines)
+    {
+        setFont(font);
+        setFixedWidth(width);
+        m_lines = layoutLines();
+        setFixedHeight(int(std::ceil(QFontMetricsF(font).lineSpacing() * qMax<qsizetype>(1, m_lines.size()))));
+        setProperty("shownLines", m_lines);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(m_colour);
+        const QFontMetricsF metrics(font());
+        qreal y = 0;
+        for (const QString& line : m_lines) {
+            painter.drawText(QRectF(0, y, width(), metrics.lineSpacing()), Qt::AlignLeft | Qt::AlignVCenter, line);
+            y += metrics.lineSpacing();
+        }
+    }
+
+private:
+    QStringList layoutLines() const
+    {
+        QStringList result;
+        QTextLayout layout(m_text, font());
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const QFontMetricsF metrics(font());
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(width());
+            if (result.size() + 1 == m_maxLines) {
+                // The rest of the text on the last line, cut to the width.
+                result.append(metrics.elidedText(m_text.mid(line.textStart()).simplified(), Qt::ElideRight, width()));
+                break;
+            }
+            result.append(m_text.mid(line.textStart(), line.textLength()).trimmed());
+        }
+        layout.endLayout();
+        return result;
+    }
+
+    QString m_text;
+    QColor m_colour;
+    int m_maxLines;
+    QStringList m_lines;
+};
+
+// One person's day: a symbol on a tile of its colour.
+class StateTile : public QWidget
+{
+public:
+    StateTile(QString symbol, QColor colour, QWidget* parent)
+        : QWidget(parent), m_symbol(std::move(symbol)), m_colour(std::move(colour))
+    {
+        setFixedSize(cellWidth, 52);
+        setObjectName(QStringLiteral("stateTile"));
+        setProperty("symbol", m_symbol);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QColor tile = m_colour;
+        tile.setAlphaF(0.13f);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(tile);
+        painter.drawRoundedRect(QRectF(rect()), 9, 9);
+        QRectF glyph(0, 0, 17, 17);
+        glyph.moveCenter(QRectF(rect()).center());
+        SymbolIcon::paint(painter, glyph, m_symbol, m_colour);
+    }
+
+private:
+    QString m_symbol;
+    QColor m_colour;
+};
+
+class Rule : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter(this).fillRect(rect(), QColor::fromRgbF(1, 1, 1, 0.1f));
+    }
+};
+
+std::pair<QString, QColor> stateOf(const Person& person, const QDate& day, bool booked)
+{
+    if (booked)
+        return {QStringLiteral("briefcase.fill"), KorTheme::blue()};
+    const auto it = person.days.constFind(dateKey(day));
+    if (it == person.days.constEnd())
+        return {QStringLiteral("ellipsis"), grey()};
+    switch (it.value()) {
+    case Availability::available:
+        return {QStringLiteral("checkmark"), KorTheme::green()};
+    case Availability::tentative:
+        return {QStringLiteral("questionmark"), KorTheme::orange()};
+    case Availability::unavailable:
+        break;
+    }
+    return {QStringLiteral("minus"), KorTheme::red()};
+}
+
+// A box of fixed size whose children stack 4 points apart, centred vertically.
+QWidget* stackedBox(const QSize& size, Qt::Alignment alignment, const QList<QWidget*>& children, QWidget* parent)
+{
+    auto* box = new QWidget(parent);
+    box->setFixedSize(size);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(4);
+    column->addStretch(1);
+    for (QWidget* child : children)
+        column->addWidget(child, 0, alignment);
+    column->addStretch(1);
+    return box;
+}
+
+QWidget* dayHeader(const QDate& day, QWidget* parent)
+{
+    const QLocale locale;
+    return stackedBox(QSize(cellWidth, 64), Qt::AlignHCenter,
+                      {label(locale.dayName(day.dayOfWeek(), QLocale::ShortFormat), roundedFont(13), Qt::white, nullptr),
+                       label(locale.toString(day.day()), roundedFont(19, QFont::Bold), Qt::white, nullptr)},
+                      parent);
+}
+
+QWidget* personRow(const Person& person, const QList<QDate>& days, const BookedTest& booked, QWidget* parent)
+{
+    auto* row = new QWidget(parent);
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    QWidget* names = stackedBox(
+        QSize(labelColumn, 72), Qt::AlignLeft,
+        {new ClampedText(person.name, roundedFont(17, QFont::DemiBold), Qt::white, 2, labelColumn, nullptr),
+         new ClampedText(person.role, roundedFont(13), grey(), 2, labelColumn, nullptr)},
+        row);
+    layout->addWidget(names, 0, Qt::AlignVCenter);
+    for (const QDate& day : days) {
+        const auto [symbol, colour] = stateOf(person, day, booked && booked(person.id, day));
+        layout->addWidget(new StateTile(symbol, colour, row), 0, Qt::AlignVCenter);
+    }
+    return row;
+}
+
+QWidget* legendEntry(const QString& symbol, const QString& text, const QColor& colour, QWidget* parent)
+{
+    auto* entry = new QWidget(parent);
+    auto* layout = new QHBoxLayout(entry);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* glyph = new QLabel(entry);
+    glyph->setPixmap(SymbolIcon::pixmap(symbol, 12, colour, 2));
+    layout->addWidget(glyph);
+    layout->addWidget(label(text, roundedFont(12), colour, entry));
+    return entry;
+}
+
+} // namespace
+
+PlanningImage::PlanningImage(const QList<Person>& people, const QList<QDate>& days, BookedTest booked,
+                             Branding& branding, QWidget* parent)
+    : QWidget(parent)
+{
+    setFixedWidth(widthFor(days.size()));
+    setAutoFillBackground(true);
+    QPalette palette = KorTheme::darkPalette(KorTheme::blue());
+    palette.setColor(QPalette::Window, KorTheme::windowBackground());
+    palette.setColor(QPalette::WindowText, Qt::white);
+    setPalette(palette);
+    setLocale(QLocale(QLocale::French, QLocale::France));
+
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(36, 36, 36, 36);
+    outer->setSpacing(24);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(8);
+    header->addWidget(new CompanyBrand(branding, 200, true, this), 0, Qt::AlignVCenter);
+    header->addStretch(1);
+    auto* titles = new QVBoxLayout;
+    titles->setSpacing(6);
+    QLabel* heading = label(QStringLiteral("PLANNING DES DISPONIBILITÉS"), roundedFont(24, QFont::Bold), Qt::white, this);
+    // A picture of very few days is narrower than the heading.
+    heading->setWordWrap(true);
+    heading->setAlignment(Qt::AlignRight);
+    titles->addWidget(heading, 0, Qt::AlignRight);
+    titles->addWidget(label(days.isEmpty() ? QString() : ExportMonthPicker::monthTitle(days.constFirst()),
+                            roundedFont(23, QFont::DemiBold), KorTheme::blue(), this),
+                      0, Qt::AlignRight);
+    header->addLayout(titles);
+    outer->addLayout(header);
+
+    auto* grid = new CardPanel(18, this);
+    auto* rows = new QVBoxLayout(grid);
+    rows->setContentsMargins(18, 18, 18, 18);
+    rows->setSpacing(0);
+    auto* dayRow = new QHBoxLayout;
+    dayRow->setSpacing(8);
+    QLabel* team = label(QStringLiteral("ÉQUIPE / MÉTIER"), roundedFont(12, QFont::Bold), grey(), grid);
+    team->setFixedWidth(labelColumn);
+    dayRow->addWidget(team, 0, Qt::AlignVCenter);
+    for (const QDate& day : days)
+        dayRow->addWidget(dayHeader(day, grid), 0, Qt::AlignVCenter);
+    rows->addLayout(dayRow);
+    const int gridWidth = labelColumn + (cellWidth + 8) * int(days.size());
+    for (const Person& person : people) {
+        auto* rule = new Rule(grid);
+        rule->setFixedSize(gridWidth, 1);
+        rows->addWidget(rule);
+        rows->addWidget(personRow(person, days, booked, grid));
+    }
+    if (people.isEmpty()) {
+        QLabel* none = label(QStringLiteral("Aucun contact dans l’équipe"), roundedFont(13), grey(), grid);
+        none->setAlignment(Qt::AlignCenter);
+        none->setContentsMargins(30, 30, 30, 30);
+        rows->addWidget(none);
+    }
+    outer->addWidget(grid, 0, Qt::AlignLeft);
+
+    auto* legend = new QHBoxLayout;
+    legend->setSpacing(24);
+    legend->addWidget(legendEntry(QStringLiteral("circle.fill"), QStringLiteral("Disponible"), KorTheme::green(), this));
+    legend->addWidget(legendEntry(QStringLiteral("circle.fill"), QStringLiteral("Option"), KorTheme::orange(), this));
+    legend->addWidget(legendEntry(QStringLiteral("circle.fill"), QStringLiteral("Indisponible"), KorTheme::red(), this));
+    legend->addWidget(legendEntry(QStringLiteral("ellipsis"), QStringLiteral("Non renseigné"), grey(), this));
+    legend->addStretch(1);
+    legend->addWidget(label(branding.name(), roundedFont(12), grey(), this));
+    outer->addLayout(legend);
+}
+
+QImage PlanningImage::render(qreal scale)
+{
+    return renderWidgetImage(*this, scale, KorTheme::windowBackground());
+}
+
+std::optional<QByteArray> renderPlanningImage(const QList<Person>& people, const QList<QDate>& days, ExportType type,
+                                              const BookedTest& booked, Branding& branding)
+{
+    if (days.isEmpty())
+        return std::nullopt;
+    PlanningImage picture(people, days, booked, branding);
+    return encodeExportImage(picture.render(2), type, 95);
+}
