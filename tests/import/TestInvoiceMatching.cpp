@@ -2,7 +2,7 @@
 
 #include "model/DayKeys.h"
 
-#include "TimeZones.h"
+#include "support/TimeZones.h"
 
 #include <QTest>
 

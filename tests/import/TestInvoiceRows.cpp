@@ -1,6 +1,6 @@
 #include "import/InvoiceRows.h"
 
-#include "TimeZones.h"
+#include "support/TimeZones.h"
 
 #include <QFile>
 #include <QTest>

@@ -1,6 +1,6 @@
 #include "import/TitleDates.h"
 
-#include "TimeZones.h"
+#include "support/TimeZones.h"
 
 #include <QTest>
 
