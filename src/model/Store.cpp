@@ -320,7 +320,7 @@ bool Store::upsertPerson(const Person& person)
     return save();
 }
 
-void Store::upsertMission(const Mission& mission)
+bool Store::upsertMission(const Mission& mission)
 {
     bool found = false;
     for (Mission& stored : m_missions) {
@@ -333,7 +333,7 @@ void Store::upsertMission(const Mission& mission)
     if (!found)
         m_missions.append(mission);
     emit missionsChanged();
-    save();
+    return save();
 }
 
 void Store::renameProviders(const std::function<bool(const QString&)>& matchesOld, const QString& newName)
@@ -348,7 +348,7 @@ void Store::renameProviders(const std::function<bool(const QString&)>& matchesOl
     }
 }
 
-void Store::upsertClient(const Client& client)
+bool Store::upsertClient(const Client& client)
 {
     std::optional<QString> oldName;
     for (Client& stored : m_clients) {
@@ -366,7 +366,45 @@ void Store::upsertClient(const Client& client)
         renameProviders([&old](const QString& provider) { return textEquals(provider, old); }, client.name);
         emit peopleChanged();
     }
-    save();
+    return save();
+}
+
+namespace {
+
+// The records without those of one id, the others in their order.
+template <typename Record>
+QList<Record> withoutID(const QList<Record>& records, const QUuid& id)
+{
+    QList<Record> kept;
+    for (const Record& record : records) {
+        if (record.id != id)
+            kept.append(record);
+    }
+    return kept;
+}
+
+} // namespace
+
+bool Store::deletePerson(const QUuid& id)
+{
+    QList<Mission> missions = m_missions;
+    for (Mission& mission : missions)
+        mission.crew.removeAll(id);
+    setPeople(withoutID(m_people, id));
+    setMissions(missions);
+    return save();
+}
+
+bool Store::deleteClient(const QUuid& id)
+{
+    setClients(withoutID(m_clients, id));
+    return save();
+}
+
+bool Store::deleteMission(const QUuid& id)
+{
+    setMissions(withoutID(m_missions, id));
+    return save();
 }
 
 void Store::applyClientMerge(const ClientMerge& merge)

@@ -69,13 +69,20 @@ public:
     // "La sauvegarde a échoué : " and the description. Success never clears error().
     bool save();
 
-    // Replace by id in place, or append; then save. Returns whether that save
-    // succeeded, for callers that must know (the calendar synchronisation).
+    // Replace by id in place, or append; then save. Each returns whether that
+    // save succeeded.
     bool upsertPerson(const Person& person);
     // Also renames, in every day's details, the providers written exactly as the
     // old name.
-    void upsertClient(const Client& client);
-    void upsertMission(const Mission& mission);
+    bool upsertClient(const Client& client);
+    bool upsertMission(const Mission& mission);
+    // Remove every record with that id, the others keeping their order; then save,
+    // also when none had it. Each returns whether that save succeeded.
+    // A deleted person also leaves every mission's crew.
+    bool deletePerson(const QUuid& id);
+    // Day details keep the deleted client's name as their provider.
+    bool deleteClient(const QUuid& id);
+    bool deleteMission(const QUuid& id);
     // clients become the merge's clients; renames apply to folded, trimmed providers.
     void applyClientMerge(const ClientMerge& merge);
     // Replace (same non-empty number, matching client) or append unless the id is

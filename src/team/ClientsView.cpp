@@ -138,13 +138,7 @@ void ClientsView::confirmDelete(const Client& client)
     const QUuid id = client.id;
     if (confirmDeletion(this, QStringLiteral("Supprimer ce client ?"),
                         QStringLiteral("Les dates déjà renseignées gardent le nom du client.")))
-        deleteClient(id);
-}
-
-void ClientsView::deleteClient(const QUuid& id)
-{
-    m_store.setClients(withoutID(m_store.clients(), id));
-    m_store.save();
+        m_store.deleteClient(id);
 }
 
 void ClientsView::startImport()

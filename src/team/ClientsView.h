@@ -62,7 +62,6 @@ public:
     void applyRenamesOnly();
 
 private:
-    void deleteClient(const QUuid& id);
     void showImportOutcome();
     void rebuildCards();
     void updateHeader();

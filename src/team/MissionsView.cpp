@@ -84,11 +84,5 @@ void MissionsView::confirmDelete(const Mission& mission)
     const QUuid id = mission.id;
     if (confirmDeletion(this, QStringLiteral("Supprimer cette mission ?"),
                         QStringLiteral("Les collaborateurs seront libérés de cette affectation.")))
-        deleteMission(id);
-}
-
-void MissionsView::deleteMission(const QUuid& id)
-{
-    m_store.setMissions(withoutID(m_store.missions(), id));
-    m_store.save();
+        m_store.deleteMission(id);
 }

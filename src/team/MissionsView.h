@@ -35,7 +35,6 @@ public:
     void openEditor(const Mission& mission);
     // Asks "Supprimer cette mission ?" and deletes on "Supprimer".
     void confirmDelete(const Mission& mission);
-    void deleteMission(const QUuid& id);
 
 private:
     void rebuildCards();

@@ -109,16 +109,5 @@ void TeamView::confirmDelete(const Person& person)
     const QUuid id = person.id;
     if (confirmDeletion(this, QStringLiteral("Supprimer ce contact ?"),
                         QStringLiteral("Le contact sera aussi retiré des équipes de mission.")))
-        deletePerson(id);
-}
-
-void TeamView::deletePerson(const QUuid& id)
-{
-    const QList<Person> people = withoutID(m_store.people(), id);
-    QList<Mission> missions = m_store.missions();
-    for (Mission& mission : missions)
-        mission.crew.removeAll(id);
-    m_store.setPeople(people);
-    m_store.setMissions(missions);
-    m_store.save();
+        m_store.deletePerson(id);
 }

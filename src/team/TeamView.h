@@ -41,8 +41,6 @@ public:
     void openEditor(const Person& person);
     // Asks "Supprimer ce contact ?" and deletes on "Supprimer".
     void confirmDelete(const Person& person);
-    // Removes the person and the id from every crew, then saves once.
-    void deletePerson(const QUuid& id);
 
 private:
     void rebuildCards();

@@ -4,7 +4,6 @@
 #include <QList>
 #include <QPointer>
 #include <QString>
-#include <QUuid>
 
 #include <utility>
 
@@ -45,16 +44,4 @@ void openSheet(QPointer<Sheet>& sheet, Make&& make)
     sheet = std::forward<Make>(make)();
     sheet->setAttribute(Qt::WA_DeleteOnClose);
     sheet->open();
-}
-
-// The records without those of one id, the others in their order.
-template <typename Record>
-QList<Record> withoutID(const QList<Record>& records, const QUuid& id)
-{
-    QList<Record> kept;
-    for (const Record& record : records) {
-        if (record.id != id)
-            kept.append(record);
-    }
-    return kept;
 }

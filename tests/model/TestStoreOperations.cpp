@@ -70,6 +70,10 @@ private slots:
     void invoiceStatusesOnlyRise();
     void invoiceMatchesForNobodyChangeNothing();
     void booking();
+    void deletingAPersonEmptiesTheirCrewPlaces();
+    void deletingAClientOrAMission();
+    void operationsTellHowTheirSaveWent_data();
+    void operationsTellHowTheirSaveWent();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -309,6 +313,127 @@ void TestStoreOperations::booking()
     QVERIFY(store.isBooked(ana, QDate(2025, 3, 12), first.id));
     QVERIFY(store.isBooked(ana, QDate(2025, 3, 12), second.id));
     QVERIFY(!store.isBooked(bea, QDate(2025, 3, 12), second.id));
+}
+
+void TestStoreOperations::deletingAPersonEmptiesTheirCrewPlaces()
+{
+    Store& store = *m_store;
+    const Person ana = personNamed("Ana"), bea = personNamed("Bea"), cyd = personNamed("Cyd");
+    store.setPeople({ana, bea, cyd, bea});
+    const QDateTime day(QDate(2025, 3, 3), QTime(9, 0));
+    const Mission both = missionOf({ana.id, bea.id, cyd.id, bea.id}, day, day);
+    const Mission without = missionOf({cyd.id, ana.id}, day, day);
+    store.setMissions({both, without});
+    QSignalSpy people(&store, &Store::peopleChanged);
+    QSignalSpy missions(&store, &Store::missionsChanged);
+
+    QVERIFY(store.deletePerson(bea.id));
+    QCOMPARE(store.people().size(), 2);
+    QCOMPARE(store.people().at(0).name, QStringLiteral("Ana"));
+    QCOMPARE(store.people().at(1).name, QStringLiteral("Cyd"));
+    QCOMPARE(store.missions().at(0).crew, (QList<QUuid>{ana.id, cyd.id}));
+    QCOMPARE(store.missions().at(1).id, without.id);
+    QCOMPARE(store.missions().at(1).crew, without.crew);
+    QCOMPARE(people.size(), 1);
+    QCOMPARE(missions.size(), 1);
+    QVERIFY(!savedFile().toLower().contains(bea.id.toByteArray(QUuid::WithoutBraces)));
+    QVERIFY(savedFile().toLower().contains(cyd.id.toByteArray(QUuid::WithoutBraces)));
+
+    // Nobody with that id any more: nothing changes, and the planning is saved all the same.
+    QVERIFY(QFile::remove(store.url()));
+    QVERIFY(store.deletePerson(bea.id));
+    QCOMPARE(store.people().size(), 2);
+    QVERIFY(QFile::exists(store.url()));
+}
+
+void TestStoreOperations::deletingAClientOrAMission()
+{
+    Store& store = *m_store;
+    Client studio, agency;
+    studio.name = QStringLiteral("Studio A");
+    agency.name = QStringLiteral("Agence B");
+    store.setClients({studio, agency, studio});
+    Person person = personNamed("Ana");
+    person.details = QMap<QString, DayDetails>{{"2025-03-03", dayFor("Studio A")}};
+    const QDateTime day(QDate(2025, 3, 3), QTime(9, 0));
+    const Mission first = missionOf({person.id}, day, day), second = missionOf({person.id}, day, day);
+    store.setPeople({person});
+    store.setMissions({first, second});
+    QSignalSpy people(&store, &Store::peopleChanged);
+
+    QVERIFY(store.deleteClient(studio.id));
+    QCOMPARE(store.clients(), QList<Client>{agency});
+    // The days keep the name they were given.
+    QCOMPARE(providers(store.people().first()), QStringList{"Studio A"});
+    QVERIFY(!savedFile().contains("\"name\":\"Studio A\""));
+
+    QVERIFY(store.deleteMission(first.id));
+    QCOMPARE(store.missions().size(), 1);
+    QCOMPARE(store.missions().first().id, second.id);
+    QCOMPARE(store.people().size(), 1);
+    QCOMPARE(store.people().first().details, person.details);
+    QCOMPARE(people.size(), 0);
+    QVERIFY(!savedFile().toLower().contains(first.id.toByteArray(QUuid::WithoutBraces)));
+
+    QVERIFY(QFile::remove(store.url()));
+    QVERIFY(store.deleteMission(first.id));
+    QVERIFY(store.deleteClient(studio.id));
+    QCOMPARE(store.missions().size(), 1);
+    QCOMPARE(store.clients().size(), 1);
+    QVERIFY(QFile::exists(store.url()));
+}
+
+void TestStoreOperations::operationsTellHowTheirSaveWent_data()
+{
+    QTest::addColumn<int>("operation");
+    QTest::newRow("upsertClient") << 0;
+    QTest::newRow("upsertMission") << 1;
+    QTest::newRow("deletePerson") << 2;
+    QTest::newRow("deleteClient") << 3;
+    QTest::newRow("deleteMission") << 4;
+}
+
+void TestStoreOperations::operationsTellHowTheirSaveWent()
+{
+    QFETCH(int, operation);
+    Store& store = *m_store;
+    const Person ana = personNamed("Ana");
+    Client client;
+    client.name = QStringLiteral("Studio A");
+    const QDateTime day(QDate(2025, 3, 3), QTime(9, 0));
+    const Mission mission = missionOf({ana.id}, day, day);
+    store.setPeople({ana});
+    store.setClients({client});
+    store.setMissions({mission});
+    const auto run = [&] {
+        switch (operation) {
+        case 0:
+            return store.upsertClient(client);
+        case 1:
+            return store.upsertMission(mission);
+        case 2:
+            return store.deletePerson(ana.id);
+        case 3:
+            return store.deleteClient(client.id);
+        default:
+            return store.deleteMission(mission.id);
+        }
+    };
+
+    // A folder in the way of the planning file makes the save fail.
+    QVERIFY(QDir(m_dir->path()).mkdir("planning.json"));
+    QVERIFY(!run());
+    QVERIFY(store.error()->startsWith(QStringLiteral("La sauvegarde a échoué : ")));
+    // The change stays in memory.
+    QCOMPARE(store.people().isEmpty(), operation == 2);
+    QCOMPARE(store.clients().isEmpty(), operation == 3);
+    QCOMPARE(store.missions().isEmpty(), operation == 4);
+    if (operation == 2)
+        QVERIFY(store.missions().first().crew.isEmpty());
+
+    QVERIFY(QDir(m_dir->path()).rmdir("planning.json"));
+    QVERIFY(run());
+    QVERIFY(QFile::exists(store.url()));
 }
 
 QTEST_GUILESS_MAIN(TestStoreOperations)
