@@ -12,7 +12,32 @@ namespace {
 
 const QString separator = u" · "_s;
 const QString payloadSeparator = u"\nPayload: "_s;
-constexpr qsizetype maxPayloadSize = 64 * 1024;
+
+// Every status label the app writes or once wrote ("À confirmer" for tentative).
+QStringList writtenLabels()
+{
+    QStringList labels{statusLabel(std::nullopt), u"À confirmer"_s};
+    for (Availability a : allAvailabilities())
+        labels.append(statusLabel(a));
+    return labels;
+}
+
+// The rest of a title after "<label> · <name>" ("" when nothing follows), or nothing
+// when the title does not start so or goes on otherwise than with " · ".
+std::optional<QString> afterWrittenPrefix(const QString& title, const Person& person)
+{
+    const QString text = nfc(title);
+    for (const QString& label : writtenLabels()) {
+        const QString prefix = nfc(label + separator + person.name);
+        if (!text.startsWith(prefix))
+            continue;
+        if (text.size() == prefix.size())
+            return QString();
+        if (QStringView(text).mid(prefix.size()).startsWith(separator))
+            return text.mid(prefix.size() + separator.size());
+    }
+    return std::nullopt;
+}
 
 } // namespace
 
@@ -61,6 +86,12 @@ QString userNotes(const QString& notes)
     return at < 0 ? notes : notes.left(at);
 }
 
+bool fitsInPayload(const CalendarSyncValue& value)
+{
+    const qsizetype json = QJsonDocument(value.toJson()).toJson(QJsonDocument::Compact).size();
+    return (json + 2) / 3 * 4 <= maxPayloadSize;
+}
+
 std::optional<CalendarSyncValue> notesPayload(const QString& notes)
 {
     const qsizetype at = notes.lastIndexOf(payloadSeparator);
@@ -92,10 +123,7 @@ bool isWrittenTitle(const QString& title, const CalendarSyncValue& payload, cons
 {
     const QString text = nfc(title);
     const QString suffix = payload.provider.isEmpty() ? QString() : nfc(separator + payload.provider);
-    QStringList labels{statusLabel(std::nullopt), u"À confirmer"_s};
-    for (Availability a : allAvailabilities())
-        labels.append(statusLabel(a));
-    for (const QString& label : std::as_const(labels)) {
+    for (const QString& label : writtenLabels()) {
         const QString prefix = nfc(label + separator);
         if (!text.startsWith(prefix) || !text.endsWith(suffix) || text.size() < prefix.size() + suffix.size())
             continue;
@@ -104,4 +132,14 @@ bool isWrittenTitle(const QString& title, const CalendarSyncValue& payload, cons
             return true;
     }
     return false;
+}
+
+bool looksWrittenFor(const QString& title, const Person& person)
+{
+    return afterWrittenPrefix(title, person).has_value();
+}
+
+QString providerOfTitle(const QString& title, const Person& person)
+{
+    return afterWrittenPrefix(title, person).value_or(title);
 }

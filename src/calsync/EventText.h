@@ -35,12 +35,24 @@ QString eventTitle(const CalendarSyncValue& value, const Person& person);
 QString eventNotes(const CalendarSyncValue& value, const QUuid& personID, const QDate& day);
 // The text before the first marker (the whole notes when there is none).
 QString userNotes(const QString& notes);
+// The longest payload line read back; the synchronisation writes none longer.
+constexpr qsizetype maxPayloadSize = 4 * 1024 * 1024;
 // The value carried by the last "Payload: " line, read strictly up to the end of that
-// line (trailing white space ignored, at most 64 KiB); nothing when it does not read.
+// line (trailing white space ignored, at most maxPayloadSize); nothing when it does
+// not read.
 std::optional<CalendarSyncValue> notesPayload(const QString& notes);
+// Whether the value's payload stays within what is read back.
+bool fitsInPayload(const CalendarSyncValue& value);
 
 // Whether an event title is still one the app wrote for the payload: a status label
 // ("Option" also written "À confirmer"), " · ", a name, then " · " and the payload's
 // provider when it has one. The name is the person's current one or any other without
 // " · ", so renaming a collaborator does not make the old titles look retitled.
 bool isWrittenTitle(const QString& title, const CalendarSyncValue& payload, const Person& person);
+
+// Whether a title reads "<status label> · <the person's name>", alone or followed by
+// " · " and more: how the app titles the person's days.
+bool looksWrittenFor(const QString& title, const Person& person);
+// The provider of an own event the user retitled: what follows the app's own
+// "<status label> · <name> · " when the title still starts so, else the whole title.
+QString providerOfTitle(const QString& title, const Person& person);

@@ -20,7 +20,29 @@ const QString periodMessage = u"Choisissez une période de 366 jours maximum."_s
 const QString failurePrefix = u"La synchronisation n’a pas abouti : "_s;
 const QString localSaveMessage =
     u"Google a été mis à jour, mais la sauvegarde locale a échoué. Relancez la synchronisation après correction."_s;
+const QString emptiedCalendarMessage =
+    u"La synchronisation n’a pas abouti : l’agenda ne contient plus aucun événement sur cette période, alors "
+    u"qu’il en avait. Vérifiez qu’il est toujours synchronisé avec Google (dossier des agendas, compte, vdirsyncer), "
+    u"puis relancez."_s;
 constexpr qint64 maxDaySpan = 366;
+
+QString sharedCalendarMessage(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(u"« "_s + name + u" »"_s);
+    return u"La synchronisation n’a pas abouti : cet agenda est aussi lié à "_s + quoted.join(u", "_s)
+        + u". Liez chaque collaborateur à son propre agenda."_s;
+}
+
+// Whether the remembered days of the period knew events in the calendar.
+bool remembersEvents(const CalendarSyncBaselines& baselines, const QString& prefix, const QList<QDate>& days)
+{
+    return std::any_of(days.cbegin(), days.cend(), [&](const QDate& day) {
+        const auto found = baselines.constFind(prefix + dateKey(day));
+        return found != baselines.cend() && !(found->remote == CalendarSyncValue::empty());
+    });
+}
 
 EventAvailability eventAvailability(Availability status)
 {
@@ -136,6 +158,10 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
     }
     if (!start.isValid() || !end.isValid() || end < start || start.daysTo(end) > maxDaySpan)
         return finish(periodMessage);
+    // Each would take the other's days for busy events of someone else.
+    const QStringList sharing = sharingCalendar(personID, store.people());
+    if (!sharing.isEmpty())
+        return finish(sharedCalendarMessage(sharing));
 
     // One fetch for the whole period; a failed read is a failed run, never an empty calendar.
     const QDateTime fetchStart = startOfDay(start);
@@ -148,19 +174,33 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
     Person copy = *found;
     CalendarSyncBaselines baselines = SyncPreferences::baselines();
     const QString prefix = uuidString(personID) + u'|' + link + u'|';
+    const QList<QDate> days = daysBetween(start, end);
+    if (events->isEmpty() && remembersEvents(baselines, prefix, days))
+        return finish(emptiedCalendarMessage);
+
+    const RemoteCalendar calendar(copy, *events, start, end);
     QList<QDate> synchronised;
     QList<QDate> conflicts;
+    QHash<QDate, CalendarSyncValue> remoteSides; // calendar side of the days not written
+    QList<CalendarEvent> expected = *events; // the calendar as the staged changes will leave it
     int imported = 0;
     int sent = 0;
 
-    for (const QDate& day : daysBetween(start, end)) {
+    for (const QDate& day : days) {
         const CalendarSyncValue local = localValue(copy, day);
-        const RemoteDay remote = ::remoteValue(copy, day, *events);
+        const RemoteDay remote = calendar.day(day);
         const auto stored = baselines.constFind(prefix + dateKey(day));
         const std::optional<CalendarSyncBaseline> baseline =
             stored == baselines.cend() ? std::nullopt : std::optional<CalendarSyncBaseline>(*stored);
-        switch (decide(local, remote.value, baseline)) {
+        CalendarSyncDecision decision = decide(local, remote.value, baseline);
+        // A day whose own event does not read back is left as it is on both sides.
+        if (remote.unreadable || (decision == CalendarSyncDecision::upload && local.status && !fitsInPayload(local))) {
+            conflicts.append(day);
+            continue;
+        }
+        switch (decision) {
         case CalendarSyncDecision::unchanged:
+            remoteSides.insert(day, remote.value);
             synchronised.append(day);
             break;
         case CalendarSyncDecision::upload:
@@ -169,7 +209,13 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
                 conflicts.append(day);
                 break;
             }
-            if (!writeDay(local, day, remote.ownEvents, copy, link, &error))
+            // Details without a status put nothing in the calendar.
+            if (!local.status && remote.ownEvents.isEmpty()) {
+                remoteSides.insert(day, remote.value);
+                synchronised.append(day);
+                break;
+            }
+            if (!writeDay(local, day, remote.ownEvents, copy, link, expected, &error))
                 return fail(error);
             ++sent;
             synchronised.append(day);
@@ -180,25 +226,54 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
                 break;
             }
             [[fallthrough]];
-        case CalendarSyncDecision::download:
-            remote.value.apply(copy, day);
+        case CalendarSyncDecision::download: {
+            CalendarSyncValue value = remote.value;
+            // Someone else's event on a day with details but no status only sets the status.
+            if (!local.status && !(local == CalendarSyncValue::empty()) && remote.ownEvents.isEmpty()) {
+                value = local;
+                value.status = remote.value.status;
+            }
+            value.apply(copy, day);
             ++imported;
+            remoteSides.insert(day, remote.value);
             synchronised.append(day);
             break;
+        }
         }
     }
 
     if (!m_eventStore.commit(&error))
         return fail(error);
-    if (!store.upsertPerson(copy))
+    // A run that changed nothing in the record does not save: the previous planning file
+    // stays the backup.
+    const bool changed = copy.days != found->days || copy.details != found->details;
+    if (changed && !store.upsertPerson(copy))
         return finish(localSaveMessage);
 
     const auto after = inUtc(m_eventStore.events(fetchStart, fetchEnd, {link}, &error));
     if (!after)
         return fail(error);
+    // The baselines take only what this run saw or made: a change landing in the calendar
+    // meanwhile stays a change for the next run.
+    const RemoteCalendar readBack(copy, *after, start, end);
+    std::sort(expected.begin(), expected.end(), [](const CalendarEvent& a, const CalendarEvent& b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        if (a.end != b.end)
+            return a.end < b.end;
+        return a.identifier < b.identifier;
+    });
+    const RemoteCalendar intended(copy, expected, start, end);
     for (const QDate& day : std::as_const(synchronised)) {
-        baselines.insert(prefix + dateKey(day),
-                         CalendarSyncBaseline{localValue(copy, day), ::remoteValue(copy, day, *after).value});
+        const QString key = prefix + dateKey(day);
+        const auto side = remoteSides.constFind(day);
+        if (side != remoteSides.cend()) {
+            baselines.insert(key, CalendarSyncBaseline{localValue(copy, day), *side});
+            continue;
+        }
+        const CalendarSyncValue now = readBack.day(day).value;
+        if (now == intended.day(day).value)
+            baselines.insert(key, CalendarSyncBaseline{localValue(copy, day), now});
     }
     if (!SyncPreferences::setBaselines(baselines, &error))
         return fail(error);
@@ -208,25 +283,44 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
         + u" dates envoyées."_s;
     if (!conflicts.isEmpty()) {
         const QLocale locale;
-        QStringList days;
+        QStringList names;
         for (const QDate& day : std::as_const(conflicts))
-            days.append(locale.toString(day, u"d MMM"_s));
+            names.append(locale.toString(day, u"d MMM"_s));
         // Abbreviated months may end with their own full stop ("9 déc."): no second one.
-        const QString list = days.join(u", "_s);
+        const QString list = names.join(u", "_s);
         text += u"\nConflits conservés sans modification : "_s + list + (list.endsWith(u'.') ? u" "_s : u". "_s)
             + u"Vérifiez ces dates dans les deux agendas."_s;
     }
     finish(text);
 }
 
+QStringList GoogleCalendarConnection::sharingCalendar(const QUuid& personID, const QList<Person>& people) const
+{
+    QStringList names;
+    const QString link = calendarID(personID);
+    if (link.isEmpty())
+        return names;
+    for (const Person& other : people) {
+        if (other.id != personID && calendarID(other.id) == link)
+            names.append(other.name);
+    }
+    return names;
+}
+
 bool GoogleCalendarConnection::writeDay(const CalendarSyncValue& value, const QDate& day,
                                         const QList<CalendarEvent>& ownEvents, const Person& person,
-                                        const QString& calendarID, QString* error)
+                                        const QString& calendarID, QList<CalendarEvent>& expected, QString* error)
 {
+    const auto drop = [&](const CalendarEvent& event) {
+        expected.erase(std::remove_if(expected.begin(), expected.end(),
+                                      [&](const CalendarEvent& e) { return e.identifier == event.identifier; }),
+                       expected.end());
+    };
     if (!value.status) {
         for (const CalendarEvent& event : ownEvents) {
             if (!m_eventStore.removeEvent(event, error))
                 return false;
+            drop(event);
         }
         return true;
     }
@@ -241,15 +335,27 @@ bool GoogleCalendarConnection::writeDay(const CalendarSyncValue& value, const QD
     } else {
         // Wall-clock times of the day, so clock-change days keep their hours.
         event.start = instantOfMinute(day, value.startMinute);
-        event.end = instantOfMinute(day, value.endMinute);
-        if (event.end <= event.start)
+        if (value.endMinute > value.startMinute) {
+            event.end = instantOfMinute(day, value.endMinute);
+            // Both ends inside the hour skipped in spring: the slot keeps its length.
+            if (event.end <= event.start)
+                event.end = event.start.addSecs(60 * (value.endMinute - value.startMinute));
+        } else {
             event.end = instantOfMinute(day.addDays(1), value.endMinute);
-        if (event.end <= event.start)
-            event.end = event.start.addDays(1);
+            if (event.end <= event.start)
+                event.end = event.start.addDays(1);
+        }
     }
     event.availability = eventAvailability(*value.status);
     event.notes = eventNotes(value, person.id, day);
-    return m_eventStore.saveEvent(event, error);
+    if (!m_eventStore.saveEvent(event, error))
+        return false;
+    drop(event);
+    CalendarEvent inUtcTime = event;
+    inUtcTime.start = event.start.toUTC();
+    inUtcTime.end = event.end.toUTC();
+    expected.append(inUtcTime);
+    return true;
 }
 
 void GoogleCalendarConnection::setCalendars(const QList<CalendarInfo>& calendars)

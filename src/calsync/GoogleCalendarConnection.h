@@ -56,6 +56,10 @@ public:
 
     RemoteDay remoteValue(const Person& person, const QDate& day, const QList<CalendarEvent>& events) const;
 
+    // The names of the other collaborators of `people` linked to the person's calendar;
+    // a run refuses to start while there is any.
+    QStringList sharingCalendar(const QUuid& personID, const QList<Person>& people) const;
+
 signals:
     void calendarsChanged();
     void authorizedChanged();
@@ -71,7 +75,7 @@ private:
     void finish(const QString& message);
     void fail(const QString& reason);
     bool writeDay(const CalendarSyncValue& value, const QDate& day, const QList<CalendarEvent>& ownEvents,
-                  const Person& person, const QString& calendarID, QString* error);
+                  const Person& person, const QString& calendarID, QList<CalendarEvent>& expected, QString* error);
 
     CalendarStore& m_eventStore;
     QList<CalendarInfo> m_calendars;

@@ -2,7 +2,6 @@
 
 #include "calsync/EventText.h"
 #include "model/DayKeys.h"
-#include "model/Person.h"
 #include "text/Unicode.h"
 
 #include <QStringMatcher>
@@ -12,21 +11,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool cancelled(const CalendarEvent& event)
-{
-    return event.status == EventStatus::Cancelled;
-}
-
-bool startsOn(const CalendarEvent& event, const QDate& day)
-{
-    return event.start.toLocalTime().date() == day;
-}
-
-bool endsOn(const CalendarEvent& event, const QDate& day)
-{
-    return event.end.toLocalTime().date() == day;
-}
 
 // Distinct texts (canonical equivalence) in plain string order.
 QStringList distinctSorted(const QStringList& texts)
@@ -42,29 +26,17 @@ QStringList distinctSorted(const QStringList& texts)
     return result;
 }
 
-CalendarSyncValue readOwnEvent(const CalendarEvent& event, const Person& person, const QDate& day)
+// Wall-clock hours of a timed event. Across the hour repeated when the clocks go back,
+// the end's wall-clock time can lie at or before the start's: the length then counts.
+void readHours(const CalendarEvent& event, CalendarSyncValue& value)
 {
-    CalendarSyncValue value;
-    switch (event.availability) {
-    case EventAvailability::Free: value.status = Availability::available; break;
-    case EventAvailability::Tentative: value.status = Availability::tentative; break;
-    default: value.status = Availability::unavailable; break;
-    }
-    if (const auto payload = notesPayload(event.notes)) {
-        const QString title = event.title.value_or(QString());
-        value.provider = event.title && isWrittenTitle(title, *payload, person) ? payload->provider : title;
-    }
-    value.location = event.location.value_or(QString());
-    value.notes = userNotes(event.notes);
-    value.hasHours = !event.allDay;
-    if (!event.allDay) {
-        value.startMinute = minuteOfDay(event.start);
-        value.endMinute = minuteOfDay(event.end);
-    }
-    // Dragged to another day in the calendar: this day is empty now.
-    if (!startsOn(event, day))
-        return CalendarSyncValue::empty();
-    return value;
+    const QDateTime start = event.start.toLocalTime();
+    const QDateTime end = event.end.toLocalTime();
+    value.hasHours = true;
+    value.startMinute = minuteOfDay(start);
+    value.endMinute = minuteOfDay(end);
+    if (end > start && end.date() == start.date() && value.endMinute <= value.startMinute)
+        value.endMinute = std::min(value.startMinute + int(start.secsTo(end) / 60), 24 * 60 - 1);
 }
 
 CalendarSyncValue mergeTakenDay(const QList<const CalendarEvent*>& all, const QDate& day)
@@ -89,50 +61,107 @@ CalendarSyncValue mergeTakenDay(const QList<const CalendarEvent*>& all, const QD
     value.provider = distinctSorted(titles).join(u" / "_s);
     value.location = distinctSorted(locations).join(u" / "_s);
     value.notes = notes.join(u'\n');
-    if (all.size() == 1 && !all.first()->allDay && startsOn(*all.first(), day) && endsOn(*all.first(), day)) {
-        value.hasHours = true;
-        value.startMinute = minuteOfDay(all.first()->start);
-        value.endMinute = minuteOfDay(all.first()->end);
-    }
+    const CalendarEvent& only = *all.first();
+    if (all.size() == 1 && !only.allDay && only.start.toLocalTime().date() == day
+        && only.end.toLocalTime().date() == day)
+        readHours(only, value);
     return value;
 }
 
 } // namespace
 
-RemoteDay remoteValue(const Person& person, const QDate& day, const QList<CalendarEvent>& events)
+RemoteCalendar::RemoteCalendar(const Person& person, const QList<CalendarEvent>& events, const QDate& first,
+                               const QDate& last)
 {
-    const QDateTime dayStart = startOfDay(day).toUTC();
-    const QDateTime dayEnd = startOfDay(day.addDays(1)).toUTC();
-    // Called for every day with the whole period's events: the markers are searched with
-    // matchers prepared once per day.
-    const QStringMatcher ownMarker(dayMarker(person.id, day));
-    const QStringMatcher personMarker(collaboratorMarker(person.id));
-
-    RemoteDay result;
-    QList<const CalendarEvent*> foreign;
-    QList<const CalendarEvent*> movedIn;
+    m_person.id = person.id;
+    m_person.name = person.name;
+    const QString marker = collaboratorMarker(person.id);
+    const QStringMatcher personMarker(marker);
+    m_entries.reserve(size_t(events.size()));
     for (const CalendarEvent& e : events) {
-        if (cancelled(e))
+        if (e.status == EventStatus::Cancelled)
             continue;
-        if (personMarker.indexIn(e.notes) >= 0) {
-            if (ownMarker.indexIn(e.notes) >= 0)
-                result.ownEvents.append(e);
-            else if (e.start >= dayStart && e.start < dayEnd) // starts on this day
-                movedIn.append(&e);
-        } else if (e.availability != EventAvailability::Free && e.start < dayEnd && e.end > dayStart) {
-            foreign.append(&e);
+        const int index = int(m_entries.size());
+        Entry entry {&e, e.start.toMSecsSinceEpoch(), {}};
+        const QDate startDay = e.start.toLocalTime().date();
+        const qsizetype at = personMarker.indexIn(e.notes);
+        if (at >= 0) {
+            // The marker ends with the day key and "]"; it is parsed once here.
+            const QStringView rest = QStringView(e.notes).mid(at + marker.size());
+            if (rest.size() > 10 && rest.at(10) == u']')
+                entry.markedDay = QDate::fromString(rest.left(10).toString(), Qt::ISODate);
+            m_entries.push_back(entry);
+            m_ownByStart[startDay].append(index);
+            continue;
+        }
+        if (e.title && startDay >= first && startDay <= last && looksWrittenFor(*e.title, m_person))
+            m_unmarkedOwnByStart[startDay] += 1;
+        if (e.availability == EventAvailability::Free)
+            continue;
+        m_entries.push_back(entry);
+        // Every day it overlaps, strictly: an event ending at a day's start is not on it.
+        const qint64 endMs = e.end.toMSecsSinceEpoch();
+        QDate day = std::max(startDay, first);
+        const QDate lastDay = std::min(e.end.toLocalTime().addMSecs(-1).date(), last);
+        for (; day <= lastDay; day = day.addDays(1)) {
+            if (entry.startMs < startOfDay(day.addDays(1)).toMSecsSinceEpoch()
+                && endMs > startOfDay(day).toMSecsSinceEpoch())
+                m_foreignByDay[day].append(index);
         }
     }
+}
+
+CalendarSyncValue RemoteCalendar::readOwn(const CalendarEvent& event, bool& unreadable) const
+{
+    CalendarSyncValue value;
+    switch (event.availability) {
+    case EventAvailability::Free: value.status = Availability::available; break;
+    case EventAvailability::Tentative: value.status = Availability::tentative; break;
+    default: value.status = Availability::unavailable; break;
+    }
+    if (const auto payload = notesPayload(event.notes)) {
+        const QString title = event.title.value_or(QString());
+        value.provider = event.title && isWrittenTitle(title, *payload, m_person) ? payload->provider
+                                                                                  : providerOfTitle(title, m_person);
+    } else {
+        unreadable = true;
+    }
+    value.location = event.location.value_or(QString());
+    value.notes = userNotes(event.notes);
+    if (!event.allDay)
+        readHours(event, value);
+    return value;
+}
+
+RemoteDay RemoteCalendar::day(const QDate& day) const
+{
+    RemoteDay result;
+    result.unreadable = m_unmarkedOwnByStart.contains(day);
+    // Written for this day first, then moved or copied onto it.
+    QList<int> own = m_ownByStart.value(day);
+    std::stable_partition(own.begin(), own.end(), [&](int i) { return m_entries[size_t(i)].markedDay == day; });
+    for (int i : std::as_const(own))
+        result.ownEvents.append(*m_entries[size_t(i)].event);
+
+    QList<int> foreign = m_foreignByDay.value(day);
     std::stable_sort(foreign.begin(), foreign.end(),
-                     [](const CalendarEvent* a, const CalendarEvent* b) { return a->start < b->start; });
+                     [&](int a, int b) { return m_entries[size_t(a)].startMs < m_entries[size_t(b)].startMs; });
     result.foreignBusy = !foreign.isEmpty();
 
     if (!result.ownEvents.isEmpty()) {
-        result.value = readOwnEvent(result.ownEvents.first(), person, day);
+        result.value = readOwn(result.ownEvents.first(), result.unreadable);
         return result;
     }
-    const QList<const CalendarEvent*> all = foreign + movedIn;
-    if (!all.isEmpty())
+    if (!foreign.isEmpty()) {
+        QList<const CalendarEvent*> all;
+        for (int i : std::as_const(foreign))
+            all.append(m_entries[size_t(i)].event);
         result.value = mergeTakenDay(all, day);
+    }
     return result;
+}
+
+RemoteDay remoteValue(const Person& person, const QDate& day, const QList<CalendarEvent>& events)
+{
+    return RemoteCalendar(person, events, day, day).day(day);
 }

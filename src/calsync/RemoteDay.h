@@ -1,24 +1,56 @@
 #pragma once
 
 #include "calsync/CalendarSyncValue.h"
+#include "model/Person.h"
 #include "platform/CalendarEvent.h"
 
 #include <QDate>
+#include <QHash>
 #include <QList>
+#include <QString>
 
-struct Person;
+#include <vector>
 
 // The calendar's side of one day.
 struct RemoteDay
 {
     CalendarSyncValue value;
-    // The app's own, not cancelled events of this person and day, in fetch order.
+    // The app's own, not cancelled events of this person that start on this day, in
+    // fetch order: first those written for this day, then those moved or copied onto it.
     QList<CalendarEvent> ownEvents;
     // Some other busy event (not free, not cancelled) overlaps the day.
     bool foreignBusy = false;
+    // The day's own event cannot be read back: its payload is damaged, too long or gone,
+    // or its marker was removed. Such a day is left alone on both sides.
+    bool unreadable = false;
 };
 
-// Reads one day out of the events fetched for the whole period. The day's value comes
-// from its first own event; without one, from the foreign busy events and from the
-// person's own events moved onto this day, merged into one taken day.
+// The events of a fetch, sorted once by the days they touch, so that reading a day looks
+// only at the events that start on it or overlap it.
+class RemoteCalendar
+{
+public:
+    // Days outside first … last are read as empty.
+    RemoteCalendar(const Person& person, const QList<CalendarEvent>& events, const QDate& first, const QDate& last);
+
+    // The day's value comes from its first own event; without one, from the foreign busy
+    // events merged into one taken day.
+    RemoteDay day(const QDate& day) const;
+
+private:
+    struct Entry {
+        const CalendarEvent* event = nullptr;
+        qint64 startMs = 0;
+        QDate markedDay; // the day named by this person's marker (null when unreadable)
+    };
+    CalendarSyncValue readOwn(const CalendarEvent& event, bool& unreadable) const;
+
+    Person m_person; // its id and name
+    std::vector<Entry> m_entries;
+    QHash<QDate, QList<int>> m_ownByStart;   // this person's events, by the day they start
+    QHash<QDate, QList<int>> m_foreignByDay; // busy events of others, by each day they overlap
+    QHash<QDate, int> m_unmarkedOwnByStart;  // events titled for this person, without marker
+};
+
+// One day out of the events fetched for the whole period (builds the index for it).
 RemoteDay remoteValue(const Person& person, const QDate& day, const QList<CalendarEvent>& events);

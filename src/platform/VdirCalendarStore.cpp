@@ -19,6 +19,7 @@
 #include <cstdio>
 #include <map>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using namespace vdir;
@@ -51,7 +52,10 @@ struct VdirCalendarStore::Private {
     struct Known {
         QString path;
         QString calendarId;
-        int series = 0;
+        // The event's series inside its file: its UID, and which of the series with that
+        // UID (a file should hold only one).
+        QByteArray uid;
+        int ordinal = 0;
         QString key; // occurrence key; empty for a single event
         CalendarEvent occurrence; // as fetched, to build a changed occurrence from
     };
@@ -65,7 +69,15 @@ struct VdirCalendarStore::Private {
 
     QString root;
     QList<Folder> folders; // as last scanned
-    QHash<QString, QByteArray> readFiles; // path → bytes as last read
+    // A file as last read, parsed; read again only when its size, time or inode changes.
+    struct ReadFile {
+        qint64 size = -1;
+        qint64 modifiedNs = 0;
+        quint64 inode = 0;
+        QByteArray bytes;
+        std::shared_ptr<icalcomponent> tree;
+    };
+    QHash<QString, ReadFile> readFiles; // path → as last read
     QHash<QString, Known> known; // identifier → where
     std::map<QString, Pending> pending; // path → staged state
 
@@ -76,6 +88,9 @@ struct VdirCalendarStore::Private {
         return folders;
     }
     std::optional<Folder> folder(const QString& calendarId);
+    // The file at path, from the cache when it has not changed; null with *error set when
+    // it does not read.
+    const ReadFile* fileAt(const QString& path, QString* error);
     bool readCalendar(const Folder& folder, const QDateTime& start, const QDateTime& end, QList<CalendarEvent>& out,
                       QString* error);
     bool readSeries(const Series& series, icalcomponent* root, const QString& baseId, const Known& where,
@@ -85,7 +100,21 @@ struct VdirCalendarStore::Private {
     // The staged file of the event and, in *series, its series there.
     Pending* stagedSeries(const Known& where, Series& series, QString* error);
     bool writeAll(QString* error);
+    // Keeps a file just written as read, so that staging on it needs no fetch first.
+    void remember(const QString& path, const QByteArray& bytes);
 };
+
+void VdirCalendarStore::Private::remember(const QString& path, const QByteArray& bytes)
+{
+    struct stat info {};
+    ComponentPtr tree = parseCalendar(bytes);
+    if (!tree || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
+        readFiles.remove(path);
+        return;
+    }
+    readFiles.insert(path, {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
+                            quint64(info.st_ino), bytes, std::shared_ptr<icalcomponent>(tree.release(), ComponentDeleter())});
+}
 
 // Staging many events looks their calendar up many times: the last scan serves unless
 // the calendar is not in it.
@@ -151,9 +180,15 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
     const qint64 days = master.start.date().daysTo(master.end.date());
 
     QSet<QString> excluded = replaced;
+    QSet<QDate> excludedDays; // DATE values on a timed series leave out that whole day
     for (icalproperty* p = icalcomponent_get_first_property(series.master, ICAL_EXDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(series.master, ICAL_EXDATE_PROPERTY))
-        excluded.insert(keyOfTime(p, icalproperty_get_exdate(p), tzid, master.allDay, tree, zones));
+         p = icalcomponent_get_next_property(series.master, ICAL_EXDATE_PROPERTY)) {
+        const icaltimetype t = icalproperty_get_exdate(p);
+        if (t.is_date && !master.allDay)
+            excludedDays.insert(dateOf(t));
+        else
+            excluded.insert(keyOfTime(p, t, tzid, master.allDay, tree, zones));
+    }
 
     const auto occurrence = [&](icaltimetype t, const QByteArray& zone) {
         CalendarEvent event = master;
@@ -166,7 +201,7 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
             event.end = event.start.addSecs(seconds);
         }
         const QString key = occurrenceKey(event.start, master.allDay);
-        if (!excluded.contains(key) && event.start.isValid()) {
+        if (!excluded.contains(key) && !excludedDays.contains(dateOf(t)) && event.start.isValid()) {
             excluded.insert(key);
             keep(event, key);
         }
@@ -175,14 +210,35 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
     // Occurrences are produced in wall-clock time; stop two days past the end of the
     // period in UTC, which covers every zone's offset.
     icaltimetype stop = icalWallTime(end.toUTC().addDays(2));
+    // Expansion starts near the period, early enough for an occurrence that began
+    // before it and still runs; the same two days cover the zones.
+    icaltimetype from = icalWallTime(start.toUTC().addSecs(-seconds).addDays(-2));
+    from.is_date = dtstart.is_date;
     int iterations = 0;
+    int skipped = 0;
     for (icalproperty* p = icalcomponent_get_first_property(series.master, ICAL_RRULE_PROPERTY); p;
          p = icalcomponent_get_next_property(series.master, ICAL_RRULE_PROPERTY)) {
-        icalrecur_iterator* it = icalrecur_iterator_new(icalproperty_get_rrule(p), dtstart);
+        const icalrecurrencetype rule = icalproperty_get_rrule(p);
+        icalrecur_iterator* it = icalrecur_iterator_new(rule, dtstart);
         if (!it)
             return fail(error, QStringLiteral("La règle de répétition du fichier %1 est illisible.").arg(quoted(name)));
-        for (icaltimetype t = icalrecur_iterator_next(it); !icaltime_is_null_time(t); t = icalrecur_iterator_next(it)) {
-            if (++iterations > recurrenceLimit) {
+        icaltimetype wallStart = dtstart;
+        wallStart.zone = nullptr;
+        const bool ended = !icaltime_is_null_time(rule.until) && icaltime_compare(rule.until, from) < 0;
+        // Rules with a COUNT cannot start late: their occurrences before the period are
+        // run through, within a bound of their own.
+        if (!ended && rule.count == 0 && icaltime_compare(from, wallStart) > 0) {
+            icaltimetype at = from;
+            at.zone = dtstart.zone;
+            icalrecur_iterator_set_start(it, at);
+        }
+        for (icaltimetype t = ended ? icaltime_null_time() : icalrecur_iterator_next(it); !icaltime_is_null_time(t);
+             t = icalrecur_iterator_next(it)) {
+            icaltimetype wall = t;
+            wall.zone = nullptr;
+            if (icaltime_compare(wall, from) < 0 && ++skipped <= 20 * recurrenceLimit)
+                continue;
+            if (++iterations > recurrenceLimit || skipped > 20 * recurrenceLimit) {
                 icalrecur_iterator_free(it);
                 return fail(error,
                             QStringLiteral("L’événement répété du fichier %1 a trop d’occurrences "
@@ -190,8 +246,6 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
                                 .arg(quoted(name))
                                 .arg(recurrenceLimit));
             }
-            icaltimetype wall = t;
-            wall.zone = nullptr;
             if (icaltime_compare(wall, stop) > 0)
                 break;
             occurrence(t, tzid);
@@ -208,6 +262,30 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
     return true;
 }
 
+const VdirCalendarStore::Private::ReadFile* VdirCalendarStore::Private::fileAt(const QString& path, QString* error)
+{
+    struct stat info {};
+    const bool known = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    const qint64 modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    const auto cached = readFiles.constFind(path);
+    if (known && S_ISREG(info.st_mode) && cached != readFiles.cend() && cached->size == qint64(info.st_size)
+        && cached->modifiedNs == modifiedNs && cached->inode == quint64(info.st_ino))
+        return &*cached;
+    readFiles.remove(path);
+    ReadFile file {qint64(info.st_size), modifiedNs, quint64(info.st_ino), {}, {}};
+    if (!readFile(path, file.bytes, error, shownName(path)))
+        return nullptr;
+    file.tree = std::shared_ptr<icalcomponent>(parseCalendar(file.bytes).release(), ComponentDeleter());
+    if (!file.tree) {
+        fail(error, QStringLiteral("Le fichier %1 est incomplet ou mal formé.").arg(quoted(shownName(path))));
+        return nullptr;
+    }
+    // A file changed while it was read is read again at the next fetch.
+    if (file.bytes.size() != file.size)
+        file.size = -1;
+    return &*readFiles.insert(path, std::move(file));
+}
+
 bool VdirCalendarStore::Private::readCalendar(const Folder& folder, const QDateTime& start, const QDateTime& end,
                                               QList<CalendarEvent>& out, QString* error)
 {
@@ -221,20 +299,26 @@ bool VdirCalendarStore::Private::readCalendar(const Folder& folder, const QDateT
         if (fileName.startsWith(QLatin1Char('.')))
             continue; // our own (or another program's) file being written
         const QString path = folder.path + QLatin1Char('/') + fileName;
-        QByteArray bytes;
-        if (!readFile(path, bytes, error, shownName(path)))
+        const ReadFile* file = fileAt(path, error);
+        if (!file)
             return false;
-        ComponentPtr tree = parseCalendar(bytes);
-        if (!tree)
-            return fail(error,
-                        QStringLiteral("Le fichier %1 est incomplet ou mal formé.").arg(quoted(shownName(path))));
-        readFiles.insert(path, bytes);
+        icalcomponent* tree = file->tree.get();
         const QString fileId = folder.info.identifier + QLatin1Char('/') + fileName;
-        const QList<Series> all = seriesOf(tree.get());
+        const QList<Series> all = seriesOf(tree);
         for (int i = 0; i < all.size(); ++i) {
-            const QString baseId = i == 0 ? fileId : fileId + QLatin1Char('%') + QString::number(i);
-            Known where {path, folder.info.identifier, i, {}, {}};
-            if (!readSeries(all[i], tree.get(), baseId, where, start, end, zones, out, error))
+            // Events of a file are told apart by UID, never by their place in the file, which
+            // changes when one of them goes.
+            const QByteArray& uid = all[i].uid;
+            const int ordinal = int(std::count_if(all.cbegin(), all.cbegin() + i,
+                                                  [&](const Series& other) { return other.uid == uid; }));
+            QString baseId = fileId;
+            if (all.size() > 1) {
+                baseId += QLatin1Char('%') + QString::fromLatin1(uid.toPercentEncoding());
+                if (ordinal > 0)
+                    baseId += QLatin1Char('~') + QString::number(ordinal);
+            }
+            Known where {path, folder.info.identifier, uid, ordinal, {}, {}};
+            if (!readSeries(all[i], tree, baseId, where, start, end, zones, out, error))
                 return false;
         }
     }
@@ -252,12 +336,13 @@ VdirCalendarStore::Private::Pending* VdirCalendarStore::Private::pendingFor(cons
         return &it->second;
     }
     const auto read = readFiles.constFind(where.path);
-    ComponentPtr tree = read == readFiles.cend() ? nullptr : parseCalendar(*read);
+    // Parsed afresh from the bytes: libical's copy of a tree does not keep every value as written.
+    ComponentPtr tree = read == readFiles.cend() ? nullptr : parseCalendar(read->bytes);
     if (!tree) {
         fail(error, QStringLiteral("L’événement n’est plus dans l’agenda."));
         return nullptr;
     }
-    Pending p {where.calendarId, false, *read, std::move(tree)};
+    Pending p {where.calendarId, false, read->bytes, std::move(tree)};
     return &pending.emplace(where.path, std::move(p)).first->second;
 }
 
@@ -267,13 +352,15 @@ VdirCalendarStore::Private::Pending* VdirCalendarStore::Private::stagedSeries(co
     Pending* p = pendingFor(where, error);
     if (!p)
         return nullptr;
-    const QList<Series> all = seriesOf(p->tree.get());
-    if (where.series >= all.size()) {
-        fail(error, QStringLiteral("L’événement n’est plus dans l’agenda."));
-        return nullptr;
+    int ordinal = 0;
+    for (const Series& s : seriesOf(p->tree.get())) {
+        if (s.uid == where.uid && ordinal++ == where.ordinal) {
+            series = s;
+            return p;
+        }
     }
-    series = all[where.series];
-    return p;
+    fail(error, QStringLiteral("L’événement n’est plus dans l’agenda."));
+    return nullptr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -418,7 +505,7 @@ bool VdirCalendarStore::saveEvent(CalendarEvent& event, QString* error)
         event.identifier = event.calendarId + QLatin1Char('/') + fileName;
         event.recurring = false;
         d->pending.emplace(path, Private::Pending {event.calendarId, true, {}, std::move(tree)});
-        d->known.insert(event.identifier, Private::Known {path, event.calendarId, 0, {}, event});
+        d->known.insert(event.identifier, Private::Known {path, event.calendarId, uid.toUtf8(), 0, {}, event});
         return true;
     }
 
@@ -549,10 +636,12 @@ bool VdirCalendarStore::Private::writeAll(QString* error)
             written.append({path, file.fileName(), bytes});
         ok = ok && file.write(bytes) == bytes.size() && file.flush();
         if (ok) {
-            const QFileDevice::Permissions mode = p.isNew
-                ? QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther
-                : QFile::permissions(path);
-            file.setPermissions(mode);
+            // A replaced file keeps its own mode bits exactly.
+            struct stat info {};
+            mode_t mode = 0644;
+            if (!p.isNew && ::stat(QFile::encodeName(path).constData(), &info) == 0)
+                mode = info.st_mode & 07777;
+            ok = ::fchmod(file.handle(), mode) == 0;
         }
         file.close();
         if (!ok) {
@@ -586,7 +675,7 @@ bool VdirCalendarStore::Private::writeAll(QString* error)
             return fail(error,
                         QStringLiteral("Le fichier %1 n’a pas pu être remplacé.").arg(quoted(shownName(w.path))));
         }
-        readFiles.insert(w.path, w.bytes);
+        remember(w.path, w.bytes);
     }
     for (const auto& [path, p] : pending) {
         if (p.tree)

@@ -67,6 +67,45 @@ std::optional<QString> textOf(icalcomponent* c, icalproperty_kind kind)
     return withUnixLineBreaks(fromIcal(icalvalue_get_text(icalproperty_get_value(p))));
 }
 
+// libical refuses a property without a value ("DESCRIPTION:", common in what Google
+// sends) and leaves an error property in its place. Such a property is read as empty
+// text; an error of any other kind still makes the file unreadable. False when an
+// error property cannot be told apart.
+bool restoreEmptyValues(icalcomponent* c)
+{
+    static const QByteArray opening = "No value for ";
+    QList<icalproperty*> errors;
+    for (icalproperty* p = icalcomponent_get_first_property(c, ICAL_XLICERROR_PROPERTY); p;
+         p = icalcomponent_get_next_property(c, ICAL_XLICERROR_PROPERTY))
+        errors.append(p);
+    for (icalproperty* error : std::as_const(errors)) {
+        const QByteArray text(icalproperty_get_xlicerror(error) ? icalproperty_get_xlicerror(error) : "");
+        if (!text.startsWith(opening))
+            continue;
+        const QByteArray name = text.mid(opening.size()).split(' ').value(0);
+        const icalproperty_kind kind = icalproperty_string_to_kind(name.constData());
+        if (kind == ICAL_NO_PROPERTY)
+            continue;
+        icalcomponent_remove_property(c, error);
+        icalproperty_free(error);
+        // An empty X- property is not named in the error: it is dropped.
+        if (kind == ICAL_X_PROPERTY)
+            continue;
+        const icalvalue_kind valueKind = icalproperty_kind_to_value_kind(kind);
+        if (valueKind != ICAL_TEXT_VALUE && valueKind != ICAL_URI_VALUE)
+            return false;
+        icalproperty* empty = icalproperty_new(kind);
+        icalproperty_set_value(empty, valueKind == ICAL_URI_VALUE ? icalvalue_new_uri("") : icalvalue_new_text(""));
+        icalcomponent_add_property(c, empty);
+    }
+    for (icalcomponent* child = icalcomponent_get_first_component(c, ICAL_ANY_COMPONENT); child;
+         child = icalcomponent_get_next_component(c, ICAL_ANY_COMPONENT)) {
+        if (!restoreEmptyValues(child))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool fail(QString* error, const QString& text)
@@ -194,6 +233,16 @@ bool isItem(icalcomponent* c)
     return kind == ICAL_VEVENT_COMPONENT || kind == ICAL_VTODO_COMPONENT || kind == ICAL_VJOURNAL_COMPONENT;
 }
 
+bool hasItems(icalcomponent* root)
+{
+    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
+        if (isItem(c))
+            return true;
+    }
+    return false;
+}
+
 QList<Series> seriesOf(icalcomponent* root)
 {
     QList<Series> result;
@@ -243,13 +292,15 @@ QString overrideKey(const Series& series, icalcomponent* c, icalcomponent* root,
 
 ComponentPtr parseCalendar(const QByteArray& bytes)
 {
-    const QByteArray trimmed = bytes.trimmed();
+    // Some programs start their files with a UTF-8 byte-order mark.
+    const QByteArray text = bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes;
+    const QByteArray trimmed = text.trimmed();
     if (!trimmed.toUpper().startsWith("BEGIN:VCALENDAR") || !trimmed.toUpper().endsWith("END:VCALENDAR")
-        || bytes.contains('\0'))
+        || text.contains('\0'))
         return nullptr;
-    ComponentPtr root(icalparser_parse_string(bytes.constData()));
-    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT
-        || icalcomponent_count_errors(root.get()) > 0)
+    ComponentPtr root(icalparser_parse_string(text.constData()));
+    if (!root || icalcomponent_isa(root.get()) != ICAL_VCALENDAR_COMPONENT || !restoreEmptyValues(root.get())
+        || icalcomponent_count_errors(root.get()) > 0 || !hasItems(root.get()))
         return nullptr;
     return root;
 }

@@ -61,6 +61,8 @@ bool readSpan(icalcomponent* c, icalcomponent* root, ZoneCache& zones, CalendarE
 
 bool isRecurringMaster(icalcomponent* c);
 bool isItem(icalcomponent* c);
+// Whether the calendar holds an event, a task or a journal entry.
+bool hasItems(icalcomponent* root);
 
 // The VEVENTs of one UID: the master and the components that change single occurrences.
 struct Series {

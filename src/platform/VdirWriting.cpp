@@ -245,16 +245,6 @@ QByteArray serialise(icalcomponent* root)
     return bytes;
 }
 
-bool hasItems(icalcomponent* root)
-{
-    for (icalcomponent* c = icalcomponent_get_first_component(root, ICAL_ANY_COMPONENT); c;
-         c = icalcomponent_get_next_component(root, ICAL_ANY_COMPONENT)) {
-        if (isItem(c))
-            return true;
-    }
-    return false;
-}
-
 void removeComponent(icalcomponent* root, icalcomponent* c)
 {
     icalcomponent_remove_component(root, c);

@@ -22,7 +22,6 @@ void stamp(icalcomponent* c);
 bool applyEvent(icalcomponent* root, icalcomponent* c, const CalendarEvent& event, ZoneCache& zones, bool fresh);
 
 QByteArray serialise(icalcomponent* root);
-bool hasItems(icalcomponent* root);
 void removeComponent(icalcomponent* root, icalcomponent* c);
 
 // An occurrence's key back as a RECURRENCE-ID or EXDATE value: a DATE, or a UTC time.

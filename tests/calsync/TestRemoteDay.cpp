@@ -127,6 +127,8 @@ private slots:
         fromOwn.provider = u"Tournage Arte"_s;
         QTest::newRow("own event retitled by the user")
             << QList{retitled(own, u"Tournage Arte"_s)} << fromOwn << 1 << false;
+        QTest::newRow("own event retitled after the app's own start")
+            << QList{retitled(own, u"Indisponible · Lou · Tournage Arte"_s)} << fromOwn << 1 << false;
         fromOwn.provider = QString();
         QTest::newRow("own event without title") << QList{retitled(own, std::nullopt)} << fromOwn << 1 << false;
         QTest::newRow("own event, payload damaged")
@@ -138,8 +140,9 @@ private slots:
             << false;
         QTest::newRow("own event and a busy foreign one")
             << QList{foreignEvent(u"Dentiste"_s, at(day, 8), at(day, 9)), own} << written << 1 << true;
+        // It is the next day's own event now; this day has none.
         QTest::newRow("own event dragged to the next day")
-            << QList{moved(own, 1)} << CalendarSyncValue::empty() << 1 << false;
+            << QList{moved(own, 1)} << CalendarSyncValue::empty() << 0 << false;
         QTest::newRow("cancelled own event ignored")
             << QList{cancelled(own)} << CalendarSyncValue::empty() << 0 << false;
         QTest::newRow("cancelled foreign event ignored")
@@ -165,31 +168,78 @@ private slots:
         QCOMPARE(result.foreignBusy, foreignBusy);
     }
 
-    // An event of the person written for another day and dragged onto this one.
+    // An event of the person written for another day and dragged onto this one is this
+    // day's own event: the booking follows the move.
     void movedInEvent_data()
     {
         QTest::addColumn<EventAvailability>("availability");
         QTest::addColumn<std::optional<Availability>>("status");
         QTest::newRow("busy") << EventAvailability::Busy << std::optional(Availability::unavailable);
         QTest::newRow("tentative") << EventAvailability::Tentative << std::optional(Availability::tentative);
-        QTest::newRow("free still takes the day") << EventAvailability::Free << std::optional(Availability::unavailable);
+        QTest::newRow("free") << EventAvailability::Free << std::optional(Availability::available);
     }
     void movedInEvent()
     {
         QFETCH(EventAvailability, availability);
         QFETCH(std::optional<Availability>, status);
         const Person p = lou();
-        CalendarEvent e = moved(ownEvent(p, day.addDays(-1), timed(syncValue(Availability::available, u"Arte"_s), 600, 660)), 1);
+        CalendarEvent e = moved(ownEvent(p, day.addDays(-1),
+                                         timed(syncValue(Availability::available, u"Arte"_s, u"Nantes"_s, u"Loges"_s),
+                                               600, 660)),
+                                1);
         e.availability = availability;
         const RemoteDay result = remoteValue(p, day, {e});
-        QCOMPARE(result.value, timed(syncValue(status, e.title.value()), 600, 660));
-        QVERIFY(result.ownEvents.isEmpty());
-        QVERIFY(!result.foreignBusy); // moved-in events are not foreign
+        QCOMPARE(result.value, timed(syncValue(status, u"Arte"_s, u"Nantes"_s, u"Loges"_s), 600, 660));
+        QCOMPARE(result.ownEvents, QList{e});
+        QVERIFY(!result.foreignBusy);
+        QVERIFY(!result.unreadable);
 
-        // On its own day it now reads as empty, and is still the day's own event.
+        // The day it left has no own event any more.
         const RemoteDay before = remoteValue(p, day.addDays(-1), {e});
         QCOMPARE(before.value, CalendarSyncValue::empty());
-        QCOMPARE(before.ownEvents.size(), 1);
+        QVERIFY(before.ownEvents.isEmpty());
+
+        // The day's own event comes before one moved onto it.
+        const CalendarEvent mine = ownEvent(p, day, syncValue(Availability::unavailable, u"Canal+"_s));
+        const RemoteDay both = remoteValue(p, day, {e, mine});
+        QCOMPARE(both.ownEvents, (QList{mine, e}));
+        QCOMPARE(both.value.provider, u"Canal+"_s);
+    }
+
+    // An own event whose payload or marker is gone cannot be read back.
+    void unreadableOwnEvent_data()
+    {
+        QTest::addColumn<QList<CalendarEvent>>("events");
+        QTest::addColumn<bool>("unreadable");
+        const Person p = lou();
+        const CalendarEvent own = ownEvent(p, day, syncValue(Availability::unavailable, u"Arte"_s, QString(), u"n"_s));
+        const qsizetype payloadAt = own.notes.indexOf(u"\nPayload: "_s);
+        const qsizetype markerAt = own.notes.indexOf(eventMarker());
+        QTest::newRow("readable") << QList{own} << false;
+        QTest::newRow("payload damaged")
+            << QList{withNotes(own, QString(own.notes).replace(u"Payload: "_s, u"Payload: ?"_s))} << true;
+        QTest::newRow("payload line removed") << QList{withNotes(own, own.notes.left(payloadAt))} << true;
+        QTest::newRow("payload over the cap")
+            << QList{withNotes(own, own.notes.left(payloadAt) + u"\nPayload: "_s + QString(maxPayloadSize + 4, u'A'))}
+            << true;
+        QTest::newRow("marker and payload removed") << QList{withNotes(own, own.notes.left(markerAt))} << true;
+        QTest::newRow("marker removed from a free event")
+            << QList{[&] {
+                   CalendarEvent e = withNotes(ownEvent(p, day, syncValue(Availability::available)), QString());
+                   e.availability = EventAvailability::Free;
+                   return e;
+               }()}
+            << true;
+        QTest::newRow("someone else's event titled otherwise") << QList{foreignEvent(u"Lou · Arte"_s, at(day, 9), at(day, 10))}
+                                                              << false;
+        QTest::newRow("another collaborator's unmarked event")
+            << QList{withNotes(ownEvent(person(u"Sam"_s), day, syncValue(Availability::unavailable)), QString())} << false;
+    }
+    void unreadableOwnEvent()
+    {
+        QFETCH(QList<CalendarEvent>, events);
+        QFETCH(bool, unreadable);
+        QCOMPARE(remoteValue(lou(), day, events).unreadable, unreadable);
     }
 
     void clockChangeDays_data()

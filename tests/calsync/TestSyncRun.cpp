@@ -412,11 +412,12 @@ private slots:
     {
         SyncRig rig;
         rig.setDay(first, Availability::available);
+        rig.memory.addEvent(allDayEvent(u"Congés"_s, first.addDays(1))); // the record changes
         const QString planning = rig.store.url();
         QVERIFY(QFile::remove(planning));
         QVERIFY(QDir().mkdir(planning)); // the planning file can no longer be written
         QCOMPARE(rig.run(), savedMessage);
-        QCOMPARE(rig.events().size(), 1);
+        QCOMPARE(rig.events().size(), 2);
         QVERIFY(!QSettings().contains(u"calendar.baselines"_s));
         QVERIFY(!SyncPreferences::lastSync(rig.id));
         QVERIFY(rig.store.error().has_value());

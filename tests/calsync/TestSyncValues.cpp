@@ -378,11 +378,17 @@ private slots:
         QTest::newRow("unknown status") << payloadLine(QByteArray(fullJson).replace("Option", "Bientôt")) << false;
         QTest::newRow("fractional minute") << payloadLine(QByteArray(fullJson).replace("600", "600.25")) << false;
         QTest::newRow("empty") << QString() << false;
+        // Notes of 50,000 characters, as the synchronisation writes them, read back.
+        const QByteArray long50k = QJsonDocument(syncValue(Availability::available, QString(), QString(),
+                                                           QString(50000, u'x')).toJson())
+                                       .toJson(QJsonDocument::Compact);
+        QVERIFY(long50k.toBase64().size() > 64 * 1024);
+        QTest::newRow("notes of 50,000 characters") << payloadLine(long50k) << true;
         const QByteArray big = QJsonDocument(syncValue(Availability::available, QString(), QString(),
-                                                       QString(49 * 1024, u'x')).toJson())
+                                                       QString(maxPayloadSize * 3 / 4, u'x')).toJson())
                                    .toJson(QJsonDocument::Compact);
-        QVERIFY(big.toBase64().size() > 64 * 1024);
-        QTest::newRow("over 64 KiB") << payloadLine(big) << false;
+        QVERIFY(big.toBase64().size() > maxPayloadSize);
+        QTest::newRow("over the cap") << payloadLine(big) << false;
     }
     void payloadStrictness()
     {

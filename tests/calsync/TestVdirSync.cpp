@@ -367,8 +367,8 @@ private slots:
 
         QCOMPARE(rig.run(), u"2 dates importées · 0 dates envoyées."_s);
         QCOMPARE(localValue(rig.lou(), monday), CalendarSyncValue::empty());
-        QCOMPARE(localValue(rig.lou(), monday.addDays(2)),
-                 timed(syncValue(Availability::unavailable, u"Indisponible · Lou Marin · Arte"_s), 600, 720));
+        // The booking follows the move, read from the event's notes.
+        QCOMPARE(localValue(rig.lou(), monday.addDays(2)), timed(syncValue(Availability::unavailable, u"Arte"_s), 600, 720));
         QCOMPARE(rig.run(), u"0 dates importées · 0 dates envoyées."_s);
     }
 

@@ -532,21 +532,32 @@ private slots:
     {
         QTest::addColumn<QByteArray>("rule");
         QTest::addColumn<QByteArray>("start");
+        QTest::addColumn<int>("days");
         QTest::addColumn<bool>("fails");
+        QTest::addColumn<int>("count"); // events without an end, strictly inside the period
 
-        QTest::newRow("every minute for years") << QByteArray("RRULE:FREQ=MINUTELY")
-                                                << QByteArray("DTSTART:20200101T000000Z") << true;
+        // The bound is on what lies in the period: expansion starts near it.
+        QTest::newRow("every minute for years, one day asked")
+            << QByteArray("RRULE:FREQ=MINUTELY") << QByteArray("DTSTART:20200101T000000Z") << 1 << false << 1439;
+        QTest::newRow("every minute over three months")
+            << QByteArray("RRULE:FREQ=MINUTELY") << QByteArray("DTSTART:20200101T000000Z") << 90 << true << 0;
+        QTest::newRow("every hour since 2010") << QByteArray("RRULE:FREQ=HOURLY")
+                                               << QByteArray("DTSTART:20100101T000000Z") << 367 << false << 8807;
         QTest::newRow("every day for 25 years") << QByteArray("RRULE:FREQ=DAILY")
-                                                << QByteArray("DTSTART:20000101T080000Z") << false;
+                                                << QByteArray("DTSTART:20000101T080000Z") << 1 << false << 1;
         QTest::newRow("every minute, but ended long ago")
-            << QByteArray("RRULE:FREQ=MINUTELY;COUNT=50") << QByteArray("DTSTART:20200101T000000Z") << false;
+            << QByteArray("RRULE:FREQ=MINUTELY;COUNT=50") << QByteArray("DTSTART:20200101T000000Z") << 1 << false << 0;
+        QTest::newRow("every minute until long ago") << QByteArray("RRULE:FREQ=MINUTELY;UNTIL=20200301T000000Z")
+                                                     << QByteArray("DTSTART:20200101T000000Z") << 1 << false << 0;
     }
 
     void recurrenceBound()
     {
         QFETCH(QByteArray, rule);
         QFETCH(QByteArray, start);
+        QFETCH(int, days);
         QFETCH(bool, fails);
+        QFETCH(int, count);
 
         VdirFixture fx;
         const QString folder = fx.makeCalendar(calId);
@@ -554,13 +565,13 @@ private slots:
         VdirCalendarStore store(fx.root());
         VdirFixture::grant(store);
         QString error;
-        const auto events = store.events(local(2025, 3, 10), local(2025, 3, 11), {calId}, &error);
+        const auto events = store.events(local(2025, 3, 10), local(2025, 3, 10).addDays(days), {calId}, &error);
         QCOMPARE(!events, fails);
         if (fails)
             QVERIFY2(error.contains(QStringLiteral("serie.ics")) && error.contains(QStringLiteral("occurrences")),
                      qPrintable(error));
         else
-            QCOMPARE(events->size(), rule.contains("COUNT") ? 0 : 1);
+            QCOMPARE(events->size(), count);
     }
 
     // An unreadable file fails the whole fetch: it must never look like an empty day.
