@@ -107,6 +107,9 @@ void CalendarSyncValue::apply(Person& person, const QDate& day) const
     // Built from the date and the time, so 09:00 stays 09:00 on clock-change days.
     next.start = instantOfMinute(day, startMinute);
     next.end = instantOfMinute(day, endMinute);
+    // A slot inside the hour skipped in spring keeps its length.
+    if (endMinute > startMinute && next.end <= next.start)
+        next.end = next.start.addSecs(60 * (endMinute - startMinute));
     table.insert(key, next);
 }
 
