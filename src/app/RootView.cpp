@@ -8,6 +8,7 @@
 #include "model/Store.h"
 #include "platform/Dialogs.h"
 #include "platform/SymbolIcon.h"
+#include "pay/RemunerationView.h"
 #include "team/ClientsView.h"
 #include "team/TeamView.h"
 
@@ -48,9 +49,8 @@ QWidget* makeSectionScreen(Section section, Store& store)
     case Section::clients:
         return new ClientsView(store);
     case Section::pay:
-        return placeholderScreen(QStringLiteral("Aucun collaborateur"),
-                                 QStringLiteral("Ajoutez un contact dans Équipe pour suivre sa rémunération."),
-                                 QStringLiteral("person.2"));
+        // The yearly revenue, the pay blocks and the expenses stay off here.
+        return new RemunerationView(store, false, false);
     case Section::branding:
         break;
     }

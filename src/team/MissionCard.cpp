@@ -1,5 +1,7 @@
 #include "team/MissionCard.h"
 
+#include "ui/DateTexts.h"
+
 #include "ui/KorTheme.h"
 #include "ui/SymbolLabel.h"
 #include "ui/Typography.h"
@@ -9,7 +11,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
-#include <QRegularExpression>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,16 +39,6 @@ QLabel* symbolRow(QVBoxLayout* column, QWidget* parent, const QString& symbol, c
 }
 
 } // namespace
-
-QString MissionCard::abbreviatedDate(const QDate& date)
-{
-    // The locale's long form without the weekday, with abbreviated month names:
-    // "12 mars 2024" in French, "Mar 12, 2024" in American English.
-    QString format = QLocale().dateFormat(QLocale::LongFormat);
-    format.remove(QRegularExpression(QStringLiteral("d{4}[,\\s]*")));
-    format.replace(QRegularExpression(QStringLiteral("M{4}")), QStringLiteral("MMM"));
-    return QLocale().toString(date, format.trimmed());
-}
 
 QString MissionCard::datesText(const Mission& mission)
 {

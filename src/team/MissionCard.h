@@ -23,7 +23,6 @@ public:
 
     // "start → end", each in the locale's abbreviated date form without time.
     static QString datesText(const Mission& mission);
-    static QString abbreviatedDate(const QDate& date);
     // "Équipe à constituer" for an empty crew; otherwise the names of the people
     // in the crew, in the order of `people`.
     static QString crewText(const Mission& mission, const QList<Person>& people);
