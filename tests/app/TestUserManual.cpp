@@ -1,3 +1,4 @@
+#include "support/FileBytes.h"
 #include "platform/PrivateTempFolder.h"
 #include "app/UserManual.h"
 
@@ -21,12 +22,6 @@ mode_t modeOf(const QString& path)
         return 0;
     }
     return status.st_mode & 0777;
-}
-
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
 } // namespace
@@ -57,7 +52,7 @@ private slots:
 
     void theManualIsARealDocument()
     {
-        const QByteArray pdf = readAll(QStringLiteral(":/Notice"));
+        const QByteArray pdf = fileBytes(QStringLiteral(":/Notice"));
         QVERIFY(pdf.startsWith("%PDF-"));
         // A few pages, not a placeholder.
         QVERIFY(pdf.count("/Type /Page\n") >= 3);
@@ -71,7 +66,7 @@ private slots:
         QCOMPARE(QFileInfo(path).fileName(), QStringLiteral("Notice KorvanelCalendar.pdf"));
         QVERIFY(path.startsWith(QDir::tempPath() + QLatin1Char('/')));
         QCOMPARE(modeOf(QFileInfo(path).path()), mode_t(0700));
-        QCOMPARE(readAll(path), readAll(QStringLiteral(":/Notice")));
+        QCOMPARE(fileBytes(path), fileBytes(QStringLiteral(":/Notice")));
     }
 
     void openingTwiceRewritesTheSameFile()
@@ -87,7 +82,7 @@ private slots:
         openUserManual();
         QCOMPARE(m_opened.size(), 2);
         QCOMPARE(m_opened.at(1), m_opened.at(0));
-        QCOMPARE(readAll(path), readAll(QStringLiteral(":/Notice")));
+        QCOMPARE(fileBytes(path), fileBytes(QStringLiteral(":/Notice")));
     }
 
     // A folder under the expected name that others may enter is not used.

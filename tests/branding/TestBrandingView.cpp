@@ -91,19 +91,19 @@ private slots:
 
         const QString path = m_folder.filePath(QStringLiteral("logo.png"));
         writeFile(path, bytes);
-        m_dialogs->nextOpenPath = path;
+        m_dialogs->files.enqueue(path);
         m_view->chooseLogo();
 
         if (accepted) {
-            QVERIFY(m_dialogs->alerts.isEmpty());
+            QVERIFY(m_dialogs->asked.isEmpty());
             // Kept exactly as read, and written through.
             QCOMPARE(m_branding->logo(), std::optional<QByteArray>(bytes));
             QCOMPARE(stored().value(QStringLiteral("brand.logo")).toByteArray().size(), bytes.size());
         } else {
-            QCOMPARE(m_dialogs->alerts.size(), 1);
-            QCOMPARE(m_dialogs->alerts.first().title, QStringLiteral("Logo"));
-            QVERIFY(m_dialogs->alerts.first().text.startsWith(failurePrefix));
-            QVERIFY(m_dialogs->alerts.first().text.size() > failurePrefix.size());
+            QCOMPARE(m_dialogs->asked.size(), 1);
+            QCOMPARE(m_dialogs->asked.first().title, QStringLiteral("Logo"));
+            QVERIFY(m_dialogs->asked.first().text.startsWith(failurePrefix));
+            QVERIFY(m_dialogs->asked.first().text.size() > failurePrefix.size());
             QCOMPARE(m_branding->logo(), std::optional<QByteArray>(previous));
         }
     }
@@ -120,19 +120,19 @@ private slots:
         QFETCH(QString, name);
         QDir(m_folder.path()).mkdir(QStringLiteral("folder.png"));
         m_view->importLogo(m_folder.filePath(name));
-        QCOMPARE(m_dialogs->alerts.size(), 1);
-        QVERIFY(m_dialogs->alerts.first().text.startsWith(failurePrefix));
+        QCOMPARE(m_dialogs->asked.size(), 1);
+        QVERIFY(m_dialogs->asked.first().text.startsWith(failurePrefix));
         QVERIFY(!m_branding->logo().has_value());
     }
 
     void cancellingTheChooserDoesNothing()
     {
-        m_dialogs->nextOpenPath = QString();
+        m_dialogs->files.clear();
         m_view->chooseLogo();
-        QVERIFY(m_dialogs->alerts.isEmpty());
+        QVERIFY(m_dialogs->asked.isEmpty());
         QVERIFY(!m_branding->logo().has_value());
-        QVERIFY(m_dialogs->offeredFilters.join(QString()).contains(QStringLiteral("*.png")));
-        QVERIFY(m_dialogs->offeredFilters.join(QString()).contains(QStringLiteral("*.jpg")));
+        QVERIFY(m_dialogs->fileFilters.value(0).join(QString()).contains(QStringLiteral("*.png")));
+        QVERIFY(m_dialogs->fileFilters.value(0).join(QString()).contains(QStringLiteral("*.jpg")));
     }
 
     void resetButtonFollowsTheStoredLogo()

@@ -3,6 +3,7 @@
 // Shared set-up of the synchronisation tests: Paris time, French locale, private
 // preferences, and short ways to write values and events.
 
+#include "support/Events.h"
 #include "calsync/CalendarSyncValue.h"
 #include "calsync/EventText.h"
 #include "model/DayKeys.h"
@@ -78,12 +79,8 @@ inline Person person(const QString& name)
 inline CalendarEvent foreignEvent(const QString& title, const QDateTime& start, const QDateTime& end,
                                   EventAvailability availability = EventAvailability::Busy)
 {
-    CalendarEvent e;
+    CalendarEvent e = makeEvent(QStringLiteral("google/planning"), title, start, end);
     e.identifier = QUuid::createUuid().toString(QUuid::WithoutBraces);
-    e.calendarId = QStringLiteral("google/planning");
-    e.title = title;
-    e.start = start;
-    e.end = end;
     e.availability = availability;
     return e;
 }

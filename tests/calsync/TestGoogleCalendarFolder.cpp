@@ -49,7 +49,7 @@ QStringList eventBlock(const QByteArray& bytes)
 
 QByteArray planningBytes(const VdirRig& rig)
 {
-    return readBytes(rig.store.url());
+    return fileBytes(rig.store.url());
 }
 
 // What a failed or refused run must leave alone.
@@ -58,7 +58,7 @@ struct Untouched {
         : rig(rig),
           files(rig.fileStates()),
           planning(planningBytes(rig)),
-          backup(readBytes(rig.store.backupPath())),
+          backup(fileBytes(rig.store.backupPath())),
           baselines(QSettings().value(u"calendar.baselines"_s)),
           lastSync(QSettings().value(SyncPreferences::lastSyncKey(rig.id)))
     {
@@ -67,7 +67,7 @@ struct Untouched {
     {
         QCOMPARE(rig.fileStates(), files);
         QCOMPARE(planningBytes(rig), planning);
-        QCOMPARE(readBytes(rig.store.backupPath()), backup);
+        QCOMPARE(fileBytes(rig.store.backupPath()), backup);
         QCOMPARE(QSettings().value(u"calendar.baselines"_s), baselines);
         QCOMPARE(QSettings().value(SyncPreferences::lastSyncKey(rig.id)), lastSync);
     }
@@ -177,7 +177,7 @@ private slots:
         rig.plan(monday, syncValue(Availability::unavailable, u"Arte"_s));
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
         const QString file = rig.fileOf(monday);
-        QByteArray text = withLine(readBytes(file), u"LOCATION"_s, u"LOCATION:"_s);
+        QByteArray text = withLine(fileBytes(file), u"LOCATION"_s, u"LOCATION:"_s);
         text = withLine(text, u"X-GOOGLE-CONFERENCE"_s, u"X-GOOGLE-CONFERENCE:"_s);
         text = withLine(text, u"URL"_s, u"URL:"_s);
         writeBytes(file, text);
@@ -185,7 +185,7 @@ private slots:
 
         rig.plan(monday, syncValue(Availability::unavailable, u"Canal+"_s));
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
-        const QByteArray written = readBytes(file);
+        const QByteArray written = fileBytes(file);
         QVERIFY2(!written.contains("X-LIC"), written.constData());
         QCOMPARE(lineStarting(written, u"SUMMARY"_s), u"SUMMARY:Indisponible · Lou Marin · Canal+"_s);
         QCOMPARE(lineStarting(written, u"URL"_s), u"URL:"_s);
@@ -206,10 +206,10 @@ private slots:
             QStringList{u"BEGIN:VEVENT"_s}
             + googleEvent(u"f1"_s, u"Réunion"_s, u"20250612T100000"_s, u"20250612T110000"_s)
             + QStringList{u"END:VEVENT"_s};
-        const QStringList mondayEvent = eventBlock(readBytes(mondayFile));
+        const QStringList mondayEvent = eventBlock(fileBytes(mondayFile));
         const QStringList own = mondayEvent.mid(1, mondayEvent.size() - 2);
         writeBytes(rig.path(u"together.ics"_s),
-                   googleFile(own, foreign + eventBlock(readBytes(tuesdayFile))));
+                   googleFile(own, foreign + eventBlock(fileBytes(tuesdayFile))));
         QVERIFY(QFile::remove(mondayFile));
         QVERIFY(QFile::remove(tuesdayFile));
         QCOMPARE(rig.run(), u"1 dates importées · 0 dates envoyées."_s); // the meeting
@@ -217,7 +217,7 @@ private slots:
         rig.edit([&](Person& p) { p.days.remove(dateKey(monday)); });
         rig.plan(monday.addDays(1), syncValue(Availability::unavailable, u"M6"_s));
         QCOMPARE(rig.run(), u"0 dates importées · 2 dates envoyées."_s);
-        const QByteArray left = readBytes(rig.path(u"together.ics"_s));
+        const QByteArray left = fileBytes(rig.path(u"together.ics"_s));
         const QStringList lines = unfolded(left);
         QCOMPARE(lines.count(u"BEGIN:VEVENT"_s), 2);
         QVERIFY(lines.contains(u"SUMMARY:Réunion"_s));
@@ -269,7 +269,7 @@ private slots:
         writeBytes(rig.path(u"g1@google.com.ics"_s),
                    googleFile(googleEvent(u"g1"_s, u"Réunion"_s, u"20250612T100000"_s, u"20250612T110000"_s)));
         const auto connection = QObject::connect(&rig.store, &Store::peopleChanged, [&] {
-            writeBytes(file, withLine(readBytes(file), u"SUMMARY"_s, u"SUMMARY:Repris par la production"_s));
+            writeBytes(file, withLine(fileBytes(file), u"SUMMARY"_s, u"SUMMARY:Repris par la production"_s));
         });
         QCOMPARE(rig.run(), u"1 dates importées · 1 dates envoyées."_s);
         QObject::disconnect(connection);
@@ -308,7 +308,7 @@ private slots:
         rig.plan(monday, syncValue(Availability::unavailable, u"Arte"_s));
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
         const QString file = rig.fileOf(monday);
-        writeBytes(file, withLine(readBytes(file), u"RRULE"_s, u"RRULE:FREQ=DAILY;COUNT=3"_s));
+        writeBytes(file, withLine(fileBytes(file), u"RRULE"_s, u"RRULE:FREQ=DAILY;COUNT=3"_s));
         QCOMPARE(rig.run(), u"2 dates importées · 0 dates envoyées."_s);
         for (int i = 0; i < 3; ++i)
             QCOMPARE(localValue(rig.lou(), monday.addDays(i)), syncValue(Availability::unavailable, u"Arte"_s));
@@ -316,7 +316,7 @@ private slots:
         // Clearing Monday leaves out Monday's occurrence only.
         rig.edit([&](Person& p) { p.days.remove(dateKey(monday)); p.details->remove(dateKey(monday)); });
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
-        const QStringList lines = unfolded(readBytes(file));
+        const QStringList lines = unfolded(fileBytes(file));
         QCOMPARE(lines.filter(u"EXDATE"_s), QStringList{u"EXDATE;VALUE=DATE:20250609"_s});
         QCOMPARE(rig.run(), u"0 dates importées · 0 dates envoyées."_s);
         QCOMPARE(localValue(rig.lou(), monday.addDays(2)), syncValue(Availability::unavailable, u"Arte"_s));
@@ -339,7 +339,7 @@ private slots:
         rig.plan(tuesday, syncValue(Availability::available, u"Arte"_s, QString(), u"Loges"_s));
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
         const QString file = rig.fileOf(tuesday);
-        const QString description = lineStarting(readBytes(file), u"DESCRIPTION"_s);
+        const QString description = lineStarting(fileBytes(file), u"DESCRIPTION"_s);
         QString damaged = description;
         if (damage == u"payload")
             damaged.replace(u"Payload: "_s, u"Payload: %%"_s);
@@ -347,14 +347,14 @@ private slots:
             damaged = damaged.left(damaged.indexOf(u"[KorvanelCalendar"_s));
         else
             damaged = u"DESCRIPTION:"_s;
-        writeBytes(file, withLine(readBytes(file), u"DESCRIPTION"_s, damaged));
+        writeBytes(file, withLine(fileBytes(file), u"DESCRIPTION"_s, damaged));
         rig.plan(monday, syncValue(Availability::tentative)); // another day still goes
-        const QByteArray fileBefore = readBytes(file);
+        const QByteArray fileBefore = fileBytes(file);
         const CalendarSyncBaseline baseline = *baselineOf(rig, tuesday);
 
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées.\nConflits conservés sans modification : 10 juin. "
                             u"Vérifiez ces dates dans les deux agendas."_s);
-        QCOMPARE(readBytes(file), fileBefore);
+        QCOMPARE(fileBytes(file), fileBefore);
         QCOMPARE(localValue(rig.lou(), tuesday), syncValue(Availability::available, u"Arte"_s, QString(), u"Loges"_s));
         QCOMPARE(*baselineOf(rig, tuesday), baseline);
     }
@@ -368,12 +368,12 @@ private slots:
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
         const QString file = rig.fileOf(monday);
         writeBytes(file,
-                   withLine(readBytes(file), u"SUMMARY"_s, u"SUMMARY:Indisponible · Lou Marin · Arte (confirmé)"_s));
+                   withLine(fileBytes(file), u"SUMMARY"_s, u"SUMMARY:Indisponible · Lou Marin · Arte (confirmé)"_s));
         QCOMPARE(rig.run(), u"1 dates importées · 0 dates envoyées."_s);
         QCOMPARE(localValue(rig.lou(), monday).provider, u"Arte (confirmé)"_s);
         rig.plan(monday, syncValue(Availability::tentative, u"Arte (confirmé)"_s));
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
-        QCOMPARE(lineStarting(readBytes(file), u"SUMMARY"_s), u"SUMMARY:Option · Lou Marin · Arte (confirmé)"_s);
+        QCOMPARE(lineStarting(fileBytes(file), u"SUMMARY"_s), u"SUMMARY:Option · Lou Marin · Arte (confirmé)"_s);
     }
 
     // Details without a status write nothing and count nothing; a busy event that day
@@ -430,11 +430,11 @@ private slots:
         writeBytes(rig.path(u"e1@google.com.ics"_s),
                    googleFile(googleEvent(u"e1"_s, u"Réunion"_s, u"20250611T100000"_s, u"20250611T110000"_s)));
         QCOMPARE(rig.run(), u"1 dates importées · 1 dates envoyées."_s);
-        const QByteArray backup = readBytes(rig.store.backupPath());
+        const QByteArray backup = fileBytes(rig.store.backupPath());
         QVERIFY(!backup.isEmpty());
         for (int i = 0; i < 2; ++i)
             QCOMPARE(rig.run(), u"0 dates importées · 0 dates envoyées."_s);
-        QCOMPARE(readBytes(rig.store.backupPath()), backup);
+        QCOMPARE(fileBytes(rig.store.backupPath()), backup);
 
         for (const QString& f : rig.files()) {
             if (f.endsWith(u".ics"_s))
@@ -455,7 +455,7 @@ private slots:
         const QDate spring(2026, 3, 29);
         rig.plan(spring, timed(syncValue(Availability::unavailable, u"Arte"_s), 135, 165)); // 02:15–02:45
         QCOMPARE(rig.run(spring, spring), u"0 dates importées · 1 dates envoyées."_s);
-        const QByteArray text = readBytes(rig.fileOf(spring));
+        const QByteArray text = fileBytes(rig.fileOf(spring));
         QCOMPARE(lineStarting(text, u"DTSTART"_s), u"DTSTART;TZID=Europe/Paris:20260329T030000"_s);
         QCOMPARE(lineStarting(text, u"DTEND"_s), u"DTEND;TZID=Europe/Paris:20260329T033000"_s);
         const auto files = rig.fileStates();

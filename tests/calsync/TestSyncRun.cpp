@@ -1,3 +1,4 @@
+#include "support/FileBytes.h"
 #include "SyncFixture.h"
 
 #include "calsync/GoogleCalendarConnection.h"
@@ -18,12 +19,6 @@ const QString savedMessage =
     u"Google a été mis à jour, mais la sauvegarde locale a échoué. Relancez la synchronisation après correction."_s;
 const QDate first(2025, 6, 9);  // a Monday
 const QDate last(2025, 6, 15);
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // One collaborator in a planning of its own, a memory calendar store with one writable
 // calendar linked to that collaborator, and private preferences.

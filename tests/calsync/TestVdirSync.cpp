@@ -25,10 +25,10 @@ private slots:
             if (f != u"displayname"_s)
                 QVERIFY2(!QUuid(f.chopped(4)).isNull() && f.endsWith(u".ics"_s), qPrintable(f));
         }
-        const QByteArray free = readBytes(rig.fileOf(monday));
+        const QByteArray free = fileBytes(rig.fileOf(monday));
         QCOMPARE(lineStarting(free, u"TRANSP"_s), u"TRANSP:TRANSPARENT"_s);
         QCOMPARE(lineStarting(free, u"X-MICROSOFT-CDO-BUSYSTATUS"_s), u"X-MICROSOFT-CDO-BUSYSTATUS:FREE"_s);
-        QCOMPARE(lineStarting(readBytes(rig.fileOf(monday.addDays(1))), u"X-MICROSOFT-CDO-BUSYSTATUS"_s),
+        QCOMPARE(lineStarting(fileBytes(rig.fileOf(monday.addDays(1))), u"X-MICROSOFT-CDO-BUSYSTATUS"_s),
                  u"X-MICROSOFT-CDO-BUSYSTATUS:TENTATIVE"_s);
 
         const auto listed = rig.khalList(monday, 7);
@@ -64,10 +64,10 @@ private slots:
                                  u"DTSTART:20250612T080000Z"_s, u"DTEND:20250612T100000Z"_s}));
         QCOMPARE(rig.run(), u"1 dates importées · 2 dates envoyées."_s);
         const auto before = rig.fileStates();
-        const QByteArray planning = readBytes(rig.store.url());
+        const QByteArray planning = fileBytes(rig.store.url());
         QCOMPARE(rig.run(), u"0 dates importées · 0 dates envoyées."_s);
         QCOMPARE(rig.fileStates(), before); // same files, same inodes, same times
-        QCOMPARE(readBytes(rig.store.url()), planning);
+        QCOMPARE(fileBytes(rig.store.url()), planning);
         QCOMPARE(localValue(rig.lou(), monday.addDays(3)), timed(syncValue(Availability::unavailable, u"Réunion"_s), 600, 720));
     }
 
@@ -81,7 +81,7 @@ private slots:
         rig.plan(b, syncValue(Availability::unavailable, u"Arte"_s));
         QCOMPARE(rig.run(), u"0 dates importées · 2 dates envoyées."_s);
 
-        QByteArray text = readBytes(rig.fileOf(b));
+        QByteArray text = fileBytes(rig.fileOf(b));
         text = withLine(text, u"SUMMARY"_s, u"SUMMARY:Tournage Canal+"_s);
         text = withLine(text, u"LOCATION"_s, u"LOCATION:Rennes\\, studio 2"_s);
         text = withLine(text, u"X-AUTRE-PROGRAMME"_s, u"X-AUTRE-PROGRAMME:à garder"_s);
@@ -92,7 +92,7 @@ private slots:
 
         QCOMPARE(rig.run(), u"1 dates importées · 1 dates envoyées."_s);
         QCOMPARE(localValue(rig.lou(), b), syncValue(Availability::unavailable, u"Tournage Canal+"_s, u"Rennes, studio 2"_s));
-        const QByteArray sent = readBytes(rig.fileOf(a));
+        const QByteArray sent = fileBytes(rig.fileOf(a));
         QCOMPARE(lineStarting(sent, u"SUMMARY"_s), u"SUMMARY:Option · Lou Marin"_s);
         QVERIFY(lineStarting(sent, u"DTSTART"_s).endsWith(u"20250609T090000"_s));
 
@@ -100,7 +100,7 @@ private slots:
         // own stays.
         rig.plan(b, syncValue(Availability::unavailable, u"Tournage Canal+"_s, u"Rennes, studio 2"_s, u"Loges"_s));
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
-        const QByteArray rewritten = readBytes(rig.fileOf(b));
+        const QByteArray rewritten = fileBytes(rig.fileOf(b));
         QCOMPARE(lineStarting(rewritten, u"X-AUTRE-PROGRAMME"_s), u"X-AUTRE-PROGRAMME:à garder"_s);
         QVERIFY(unfolded(rewritten).contains(u"TRIGGER:-PT15M"_s));
         QCOMPARE(lineStarting(rewritten, u"SUMMARY"_s), u"SUMMARY:Indisponible · Lou Marin · Tournage Canal+"_s);
@@ -113,7 +113,7 @@ private slots:
         rig.plan(monday.addDays(1), syncValue(Availability::available));
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
         const QString file = rig.fileOf(monday.addDays(1));
-        writeBytes(file, withLine(readBytes(file), u"SUMMARY"_s, u"SUMMARY:Pris ailleurs"_s));
+        writeBytes(file, withLine(fileBytes(file), u"SUMMARY"_s, u"SUMMARY:Pris ailleurs"_s));
         rig.plan(monday.addDays(1), syncValue(Availability::tentative));
         const auto before = rig.fileStates();
         QCOMPARE(rig.run(), u"0 dates importées · 0 dates envoyées.\nConflits conservés sans modification : 10 juin. "
@@ -217,7 +217,7 @@ private slots:
         // The next change of the day carries the new name.
         rig.plan(monday, syncValue(Availability::unavailable, u"Arte"_s));
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
-        QCOMPARE(lineStarting(readBytes(rig.fileOf(monday)), u"SUMMARY"_s),
+        QCOMPARE(lineStarting(fileBytes(rig.fileOf(monday)), u"SUMMARY"_s),
                  u"SUMMARY:Indisponible · Louise Marin-Durand · Arte"_s);
     }
 
@@ -228,15 +228,15 @@ private slots:
         rig.plan(monday, syncValue(Availability::unavailable, u"Arte"_s, QString(), u"Ligne 1\nLigne 2"_s));
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
         const QString file = rig.fileOf(monday);
-        const QString description = lineStarting(readBytes(file), u"DESCRIPTION:"_s);
+        const QString description = lineStarting(fileBytes(file), u"DESCRIPTION:"_s);
         QVERIFY(description.contains(u"\\n"_s));
-        writeBytes(file, withLine(readBytes(file), u"DESCRIPTION:"_s, QString(description).replace(u"\\n"_s, u"\\r\\n"_s)));
+        writeBytes(file, withLine(fileBytes(file), u"DESCRIPTION:"_s, QString(description).replace(u"\\n"_s, u"\\r\\n"_s)));
         QCOMPARE(rig.run(), u"0 dates importées · 0 dates envoyées."_s);
         QCOMPARE(localValue(rig.lou(), monday).notes, u"Ligne 1\nLigne 2"_s);
         QCOMPARE(localValue(rig.lou(), monday).provider, u"Arte"_s);
 
         // The user changes the notes in the calendar, still with CRLF.
-        writeBytes(file, withLine(readBytes(file), u"DESCRIPTION:"_s,
+        writeBytes(file, withLine(fileBytes(file), u"DESCRIPTION:"_s,
                                   QString(description).replace(u"Ligne 2"_s, u"Ligne deux"_s).replace(u"\\n"_s, u"\\r\\n"_s)));
         QCOMPARE(rig.run(), u"1 dates importées · 0 dates envoyées."_s);
         QCOMPARE(localValue(rig.lou(), monday).notes, u"Ligne 1\nLigne deux"_s);
@@ -260,7 +260,7 @@ private slots:
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
         rig.plan(monday, syncValue(Availability::tentative));
         rig.plan(monday.addDays(1), syncValue(Availability::available));
-        const QByteArray planning = readBytes(rig.store.url());
+        const QByteArray planning = fileBytes(rig.store.url());
         const QVariant baselines = QSettings().value(u"calendar.baselines"_s);
         const QVariant lastSync = QSettings().value(SyncPreferences::lastSyncKey(rig.id));
         if (fault == u"truncated") {
@@ -278,7 +278,7 @@ private slots:
         else
             QVERIFY2(message.contains(u"half.ics"_s), qPrintable(message));
         QCOMPARE(rig.fileStates(), before);
-        QCOMPARE(readBytes(rig.store.url()), planning);
+        QCOMPARE(fileBytes(rig.store.url()), planning);
         QCOMPARE(QSettings().value(u"calendar.baselines"_s), baselines);
         QCOMPARE(QSettings().value(SyncPreferences::lastSyncKey(rig.id)), lastSync);
         QCOMPARE(localValue(rig.lou(), monday).status, std::optional(Availability::tentative));

@@ -3,6 +3,7 @@
 // A planning with one collaborator linked to a calendar of a real vdir folder tree, and
 // the helpers that edit the .ics files as text, as another program would.
 
+#include "support/FileBytes.h"
 #include "SyncFixture.h"
 
 #include "calsync/GoogleCalendarConnection.h"
@@ -25,12 +26,6 @@ namespace {
 inline const QString calId = u"google/planning"_s;
 const QDate monday(2025, 6, 9);
 const QDate sunday(2025, 6, 15);
-
-QByteArray readBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeBytes(const QString& path, const QByteArray& bytes)
 {
@@ -85,7 +80,7 @@ QString lineStarting(const QByteArray& bytes, const QString& prefix)
 // ("yyyyMMdd"), as someone dragging it in a calendar application would.
 void moveEventFile(const QString& file, const QString& fromDay, const QString& toDay)
 {
-    QByteArray text = readBytes(file);
+    QByteArray text = fileBytes(file);
     for (const QString& name : {u"DTSTART"_s, u"DTEND"_s})
         text = withLine(text, name, lineStarting(text, name).replace(fromDay + u'T', toDay + u'T'));
     writeBytes(file, text);
@@ -164,7 +159,7 @@ public:
     {
         const QString marker = u"[KorvanelCalendar:"_s + uuidString(id) + u':' + dateKey(day) + u']';
         for (const QString& f : files()) {
-            if (f.endsWith(u".ics"_s) && QString::fromUtf8(readBytes(path(f))).remove(u"\r\n "_s).contains(marker))
+            if (f.endsWith(u".ics"_s) && QString::fromUtf8(fileBytes(path(f))).remove(u"\r\n "_s).contains(marker))
                 return path(f);
         }
         return QString();
@@ -176,7 +171,7 @@ public:
             struct stat info {};
             ::stat(QFile::encodeName(path(f)).constData(), &info);
             states.insert(f, {info.st_ino, qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                              readBytes(path(f))});
+                              fileBytes(path(f))});
         }
         return states;
     }

@@ -1,3 +1,4 @@
+#include "support/Clients.h"
 #include "import/ClientRows.h"
 
 #include <QFile>
@@ -5,21 +6,11 @@
 
 namespace {
 
-Client client(const QString& name, const QString& email = {}, const QString& phone = {}, const QString& notes = {})
-{
-    Client c;
-    c.name = name;
-    c.email = email;
-    c.phone = phone;
-    c.notes = notes;
-    return c;
-}
-
 QList<Client> clients(const QStringList& names)
 {
     QList<Client> list;
     for (const QString& name : names)
-        list.append(client(name));
+        list.append(makeClient(name));
     return list;
 }
 
@@ -191,11 +182,11 @@ void TestClientRows::merge()
 
 void TestClientRows::mergeKeepsIdentityRateAndLogo()
 {
-    Client stored = client("Atelier", "", "04 00", "");
+    Client stored = makeClient("Atelier", "", "04 00", "");
     stored.dailyRate = 450;
     stored.logo = QByteArray("png");
     stored.tiimeName = "ATELIER SARL";
-    const Client incoming = client("Atelier", "a@at.fr", "06 99", "Lyon");
+    const Client incoming = makeClient("Atelier", "a@at.fr", "06 99", "Lyon");
 
     const ClientMerge merge = mergeClients({stored}, {incoming}, true);
     QCOMPARE(merge.updated, 1);
@@ -209,9 +200,9 @@ void TestClientRows::mergeKeepsIdentityRateAndLogo()
     QVERIFY(!merged.tiimeName);
 
     // Clearing the accounting name alone is a change.
-    Client named = client("Solo");
+    Client named = makeClient("Solo");
     named.tiimeName = "SOLO";
-    const ClientMerge cleared = mergeClients({named}, {client("Solo")}, true);
+    const ClientMerge cleared = mergeClients({named}, {makeClient("Solo")}, true);
     QCOMPARE(cleared.updated, 1);
     QCOMPARE(cleared.unchanged, 0);
 }

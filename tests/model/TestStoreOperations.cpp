@@ -1,3 +1,4 @@
+#include "support/FileBytes.h"
 #include "model/DayKeys.h"
 #include "model/Store.h"
 
@@ -91,8 +92,7 @@ void TestStoreOperations::init()
 
 QByteArray TestStoreOperations::savedFile() const
 {
-    QFile file(m_store->url());
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return fileBytes(m_store->url());
 }
 
 void TestStoreOperations::upsertsKeepPositions()

@@ -1,3 +1,4 @@
+#include "support/FileBytes.h"
 #include "model/DayKeys.h"
 #include "model/Store.h"
 
@@ -20,12 +21,6 @@ const QByteArray onlyPeopleAndMissions =
 const QByteArray unreadable =
     "{\"people\":[{\"id\":\"6F9619FF-8B86-D011-B42D-00C04FC964FF\",\"name\":\"Léa\",\"role\":\"\","
     "\"email\":\"\",\"phone\":\"\",\"days\":{\"2025-03-07\":\"Libre\"}}],\"missions\":[]}";
-
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 void writeFile(const QString& path, const QByteArray& bytes)
 {
@@ -122,8 +117,8 @@ void TestStorePersistence::incompleteFileIsRewrittenAtOnce()
     QVERIFY(store.seededClients());
     QCOMPARE(store.people().size(), 1);
     QCOMPARE(store.people().first().days.value("2025-03-07"), Availability::tentative);
-    QCOMPARE(readFile(store.backupPath()), onlyPeopleAndMissions);
-    const QJsonObject root = QJsonDocument::fromJson(readFile(store.url())).object();
+    QCOMPARE(fileBytes(store.backupPath()), onlyPeopleAndMissions);
+    const QJsonObject root = QJsonDocument::fromJson(fileBytes(store.url())).object();
     for (const char* key : {"people", "missions", "clients", "revenueHistory", "expenses", "invoices"})
         QVERIFY2(root.value(QLatin1StringView(key)).isArray(), key);
     QCOMPARE(root.value("people").toArray().first().toObject().value("days").toObject().value("2025-03-07").toString(),
@@ -140,7 +135,7 @@ void TestStorePersistence::fileWithoutInvoicesIsNotRewritten()
     QVERIFY(!store.error());
     QVERIFY(!store.seededClients());
     QVERIFY(store.invoices().isEmpty());
-    QCOMPARE(readFile(store.url()), bytes);
+    QCOMPARE(fileBytes(store.url()), bytes);
     QVERIFY(!QFile::exists(store.backupPath()));
 }
 
@@ -168,7 +163,7 @@ void TestStorePersistence::unreadableFileIsMovedAside()
     QVERIFY(QRegularExpression(QStringLiteral("^planning-illisible-\\d{4}-\\d\\d-\\d\\dT\\d\\d-\\d\\d-\\d\\dZ\\.json$"))
                 .match(recovered.first())
                 .hasMatch());
-    QCOMPARE(readFile(dir.filePath(recovered.first())), contents);
+    QCOMPARE(fileBytes(dir.filePath(recovered.first())), contents);
     QVERIFY(store.error());
     const QString message = *store.error();
     QVERIFY2(message.startsWith(QStringLiteral("Impossible de lire la sauvegarde : ")), qPrintable(message));
@@ -194,10 +189,10 @@ void TestStorePersistence::takenRecoveryNameGetsANumber()
     const QStringList recovered = recoveryFiles(dir.path());
     QCOMPARE(recovered.size(), 4);
     for (const QString& name : taken)
-        QCOMPARE(readFile(dir.filePath(name)), QByteArray("older"));
+        QCOMPARE(fileBytes(dir.filePath(name)), QByteArray("older"));
     const QStringList added = QStringList(recovered).filter(QRegularExpression(QStringLiteral("Z-2\\.json$")));
     QCOMPARE(added.size(), 1);
-    QCOMPARE(readFile(dir.filePath(added.first())), unreadable);
+    QCOMPARE(fileBytes(dir.filePath(added.first())), unreadable);
     QVERIFY(store.error()->endsWith(QStringLiteral(" Le fichier a été conservé sous ") + added.first() + QStringLiteral(".")));
 }
 
@@ -212,14 +207,14 @@ void TestStorePersistence::unreadableFileThatCannotBeMovedSurvivesSaves()
     Store store(dir.path());
     QVERIFY(store.error());
     QCOMPARE(*store.error(), QStringLiteral("Impossible de lire la sauvegarde : Disponibilité inconnue : Libre"));
-    QCOMPARE(readFile(store.url()), unreadable);
+    QCOMPARE(fileBytes(store.url()), unreadable);
 
     store.upsertPerson(somebody(QStringLiteral("Ana")));
     // Whatever this save managed, the unreadable contents are still somewhere.
     QStringList holders;
     const QStringList candidates = recoveryFiles(dir.path()) << QStringLiteral("planning.json");
     for (const QString& name : candidates) {
-        if (readFile(dir.filePath(name)) == unreadable)
+        if (fileBytes(dir.filePath(name)) == unreadable)
             holders.append(name);
     }
     QVERIFY(!holders.isEmpty());
@@ -229,7 +224,7 @@ void TestStorePersistence::unreadableFileThatCannotBeMovedSurvivesSaves()
     QVERIFY(store.save());
     const QStringList recovered = recoveryFiles(dir.path());
     QCOMPARE(recovered.size(), 1);
-    QCOMPARE(readFile(dir.filePath(recovered.first())), unreadable);
+    QCOMPARE(fileBytes(dir.filePath(recovered.first())), unreadable);
     Store reopened(dir.path());
     QVERIFY(!reopened.error());
     QCOMPARE(reopened.people().size(), 1);
@@ -254,11 +249,11 @@ void TestStorePersistence::saveKeepsThePreviousFile()
     QTemporaryDir dir;
     Store store(dir.path());
     store.upsertPerson(somebody(QStringLiteral("Ana")));
-    const QByteArray first = readFile(store.url());
+    const QByteArray first = fileBytes(store.url());
     QVERIFY(!QFile::exists(store.backupPath()));
     store.upsertPerson(somebody(QStringLiteral("Bea")));
-    QCOMPARE(readFile(store.backupPath()), first);
-    const QByteArray second = readFile(store.url());
+    QCOMPARE(fileBytes(store.backupPath()), first);
+    const QByteArray second = fileBytes(store.url());
     QVERIFY(second != first);
     Store reopened(dir.path());
     QVERIFY(!reopened.error());
@@ -273,7 +268,7 @@ void TestStorePersistence::failedWriteKeepsThePreviousFile()
     QTemporaryDir dir;
     Store store(dir.path());
     store.upsertPerson(somebody(QStringLiteral("Ana")));
-    const QByteArray saved = readFile(store.url());
+    const QByteArray saved = fileBytes(store.url());
     // A folder in the way of the planning file makes the atomic replace fail.
     QVERIFY(QFile::rename(store.url(), dir.filePath("kept.json")));
     QVERIFY(QDir(dir.path()).mkdir("planning.json"));
@@ -286,7 +281,7 @@ void TestStorePersistence::failedWriteKeepsThePreviousFile()
     QVERIFY(QFile::rename(dir.filePath("kept.json"), store.url()));
     QVERIFY(store.save());
     QCOMPARE(*store.error(), firstFailure);
-    QCOMPARE(readFile(store.backupPath()), saved);
+    QCOMPARE(fileBytes(store.backupPath()), saved);
 }
 
 void TestStorePersistence::upsertPersonTellsHowItsSaveWent()
@@ -312,15 +307,15 @@ void TestStorePersistence::nonFiniteAmountFailsEverySave()
     Client client;
     client.name = QStringLiteral("Studio");
     store.upsertClient(client);
-    const QByteArray saved = readFile(store.url());
+    const QByteArray saved = fileBytes(store.url());
     client.dailyRate = std::nan("");
     store.upsertClient(client);
     QVERIFY(store.error()->startsWith(QStringLiteral("La sauvegarde a échoué : ")));
     store.clearError();
     QVERIFY(!store.save());
     QVERIFY(store.error());
-    QCOMPARE(readFile(store.url()), saved);
-    QCOMPARE(readFile(store.backupPath()), saved);
+    QCOMPARE(fileBytes(store.url()), saved);
+    QCOMPARE(fileBytes(store.backupPath()), saved);
     client.dailyRate = 400;
     store.upsertClient(client);
     QVERIFY(store.save());

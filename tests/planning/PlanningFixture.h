@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/FileBytes.h"
 #include "support/TimeZones.h"
 
 #include "model/DayKeys.h"
@@ -55,12 +56,6 @@ struct PlanningFixture
     QByteArray planningBytes() const { return fileBytes(store->url()); }
     QByteArray backupBytes() const { return fileBytes(store->backupPath()); }
     bool hasBackup() const { return QFile::exists(store->backupPath()); }
-
-    static QByteArray fileBytes(const QString& path)
-    {
-        QFile file(path);
-        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-    }
 };
 
 inline Person makePerson(const QString& name, const QString& role = QStringLiteral("Cadreuse"))

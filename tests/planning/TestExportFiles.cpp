@@ -1,3 +1,4 @@
+#include "support/FileBytes.h"
 #include "support/FakeXdgEmail.h"
 
 #include "branding/Branding.h"
@@ -18,12 +19,6 @@
 #include <memory>
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // The real service against the fake program, recording the fallback instead of
 // opening a link.

@@ -1,3 +1,4 @@
+#include "support/Events.h"
 #include "platform/MemoryCalendarStore.h"
 
 #include <QtTest>
@@ -11,15 +12,10 @@ QDateTime at(int day, int hour, int minute = 0)
     return QDateTime(QDate(2025, 3, day), QTime(hour, minute));
 }
 
-CalendarEvent makeEvent(const QString &title, const QDateTime &start, const QDateTime &end,
+CalendarEvent newEvent(const QString &title, const QDateTime &start, const QDateTime &end,
                     const QString &calendar = QStringLiteral("cal"))
 {
-    CalendarEvent e;
-    e.calendarId = calendar;
-    e.title = title;
-    e.start = start;
-    e.end = end;
-    return e;
+    return makeEvent(calendar, title, start, end);
 }
 
 QStringList titles(const QList<CalendarEvent> &events)
@@ -103,18 +99,18 @@ private slots:
         store.setAccessStatus(CalendarAccessStatus::FullAccess);
         store.addCalendar({QStringLiteral("cal"), QStringLiteral("Perso"), QStringLiteral("Google"), true});
         store.addCalendar({QStringLiteral("other"), QStringLiteral("Autre"), QStringLiteral("Google"), true});
-        store.addEvent(makeEvent(QStringLiteral("ends at midnight"), at(9, 18), at(10, 0)));
-        store.addEvent(makeEvent(QStringLiteral("ends at 00:01"), at(9, 18), at(10, 0, 1)));
-        store.addEvent(makeEvent(QStringLiteral("starts next day"), at(11, 0), at(11, 2)));
-        store.addEvent(makeEvent(QStringLiteral("afternoon"), at(10, 14), at(10, 16)));
-        CalendarEvent b = makeEvent(QStringLiteral("morning b"), at(10, 9), at(10, 10));
+        store.addEvent(newEvent(QStringLiteral("ends at midnight"), at(9, 18), at(10, 0)));
+        store.addEvent(newEvent(QStringLiteral("ends at 00:01"), at(9, 18), at(10, 0, 1)));
+        store.addEvent(newEvent(QStringLiteral("starts next day"), at(11, 0), at(11, 2)));
+        store.addEvent(newEvent(QStringLiteral("afternoon"), at(10, 14), at(10, 16)));
+        CalendarEvent b = newEvent(QStringLiteral("morning b"), at(10, 9), at(10, 10));
         b.identifier = QStringLiteral("b");
         store.addEvent(b);
-        CalendarEvent a = makeEvent(QStringLiteral("morning a"), at(10, 9), at(10, 10));
+        CalendarEvent a = newEvent(QStringLiteral("morning a"), at(10, 9), at(10, 10));
         a.identifier = QStringLiteral("a");
         store.addEvent(a);
-        store.addEvent(makeEvent(QStringLiteral("morning long"), at(10, 9), at(10, 12)));
-        store.addEvent(makeEvent(QStringLiteral("other calendar"), at(10, 9), at(10, 10), QStringLiteral("other")));
+        store.addEvent(newEvent(QStringLiteral("morning long"), at(10, 9), at(10, 12)));
+        store.addEvent(newEvent(QStringLiteral("other calendar"), at(10, 9), at(10, 10), QStringLiteral("other")));
 
         QString error;
         const auto events = store.events(at(10, 0), at(11, 0), {QStringLiteral("cal")}, &error);
@@ -129,7 +125,7 @@ private slots:
         MemoryCalendarStore store;
         store.setAccessStatus(CalendarAccessStatus::FullAccess);
         store.addCalendar({QStringLiteral("cal"), QStringLiteral("Perso"), QStringLiteral("Google"), true});
-        store.addEvent(makeEvent(QStringLiteral("x"), at(10, 9), at(10, 10)));
+        store.addEvent(newEvent(QStringLiteral("x"), at(10, 9), at(10, 10)));
         QString error;
 
         QVERIFY(!store.events(at(10, 0), at(11, 0), {QStringLiteral("gone")}, &error));
@@ -189,7 +185,7 @@ private slots:
         MemoryCalendarStore store;
         store.setAccessStatus(CalendarAccessStatus::FullAccess);
         store.addCalendar({QStringLiteral("cal"), QStringLiteral("Perso"), QStringLiteral("Google"), true});
-        const QString existingId = store.addEvent(makeEvent(QStringLiteral("existing"), at(10, 9), at(10, 10)));
+        const QString existingId = store.addEvent(newEvent(QStringLiteral("existing"), at(10, 9), at(10, 10)));
         if (failingStage)
             store.failStage(failingStage, QStringLiteral("refus simulé"));
         if (commitFails)
@@ -237,14 +233,14 @@ private slots:
         store.addCalendar({QStringLiteral("cal"), QStringLiteral("Perso"), QStringLiteral("Google"), true});
         QString error;
 
-        CalendarEvent readOnly = makeEvent(QStringLiteral("x"), at(10, 9), at(10, 10), QStringLiteral("ro"));
+        CalendarEvent readOnly = newEvent(QStringLiteral("x"), at(10, 9), at(10, 10), QStringLiteral("ro"));
         QVERIFY(!store.saveEvent(readOnly, &error));
         QVERIFY(error.contains(QStringLiteral("Fêtes")));
 
-        CalendarEvent backwards = makeEvent(QStringLiteral("x"), at(10, 10), at(10, 9));
+        CalendarEvent backwards = newEvent(QStringLiteral("x"), at(10, 10), at(10, 9));
         QVERIFY(!store.saveEvent(backwards, &error));
 
-        CalendarEvent ghost = makeEvent(QStringLiteral("x"), at(10, 9), at(10, 10));
+        CalendarEvent ghost = newEvent(QStringLiteral("x"), at(10, 9), at(10, 10));
         ghost.identifier = QStringLiteral("never-added");
         QVERIFY(!store.saveEvent(ghost, &error));
         QVERIFY(!store.removeEvent(ghost, &error));

@@ -273,7 +273,7 @@ private slots:
                                                                 "[0-9a-f]{12}\\.ics$"));
         QVERIFY2(uuidName.match(files.first()).hasMatch(), qPrintable(files.first()));
         QCOMPARE(e.identifier, calId + QLatin1Char('/') + files.first());
-        const QByteArray bytes = VdirFixture::read(folder + QLatin1Char('/') + files.first());
+        const QByteArray bytes = fileBytes(folder + QLatin1Char('/') + files.first());
         const QStringList content = lines(bytes);
         for (const QString &line : expectedLines)
             QVERIFY2(content.contains(line), qPrintable(line + QStringLiteral(" missing in\n") + content.join('\n')));
@@ -403,7 +403,7 @@ private slots:
         QString error;
         QVERIFY2(store.saveEvent(read.first(), &error), qPrintable(error));
         QVERIFY2(store.commit(&error), qPrintable(error));
-        QCOMPARE(VdirFixture::read(folder + QStringLiteral("/e.ics")), original);
+        QCOMPARE(fileBytes(folder + QStringLiteral("/e.ics")), original);
     }
 
     // Editing keeps what this program does not own, and builds no path from a UID.
@@ -442,7 +442,7 @@ private slots:
             const QString path = everything.next();
             QVERIFY2(!path.contains(QStringLiteral("evil")), qPrintable(path));
         }
-        const QByteArray written = VdirFixture::read(folder + QStringLiteral("/foreign.ics"));
+        const QByteArray written = fileBytes(folder + QStringLiteral("/foreign.ics"));
         const QStringList content = lines(written);
         for (const char *kept :
              {"X-WR-CALNAME:Planning", "TZID:America/New_York", "RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3",
@@ -523,7 +523,7 @@ private slots:
         QCOMPARE(after[3].status, EventStatus::Cancelled);
         QCOMPARE(after[3].identifier, first[8].identifier);
         QCOMPARE(after[2].identifier, first[6].identifier);
-        const QByteArray written = VdirFixture::read(folder + QStringLiteral("/serie.ics"));
+        const QByteArray written = fileBytes(folder + QStringLiteral("/serie.ics"));
         QCOMPARE(linesStartingWith(written, QStringLiteral("RRULE:")), QStringList{"RRULE:FREQ=DAILY;COUNT=6"});
         QCOMPARE(linesStartingWith(written, QStringLiteral("BEGIN:VEVENT")).size(), 3);
     }
@@ -673,13 +673,13 @@ private slots:
         QString error;
         QVERIFY(!store.commit(&error));
         QVERIFY2(error.contains(QStringLiteral("b.ics")), qPrintable(error));
-        QCOMPARE(VdirFixture::read(a), aBytes);
-        QCOMPARE(VdirFixture::read(b), bEdited);
+        QCOMPARE(fileBytes(a), aBytes);
+        QCOMPARE(fileBytes(b), bEdited);
         QCOMPARE(allEntries(folder), (QStringList{"a.ics", "b.ics"}));
 
         store.reset();
         QVERIFY(store.commit(&error)); // nothing left to write
-        QCOMPARE(VdirFixture::read(a), aBytes);
+        QCOMPARE(fileBytes(a), aBytes);
 
         stageAll();
         QVERIFY2(store.commit(&error), qPrintable(error));

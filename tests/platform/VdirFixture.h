@@ -2,6 +2,8 @@
 
 // A vdir folder tree and private preferences in a temporary folder.
 
+#include "support/Events.h"
+#include "support/FileBytes.h"
 #include "platform/VdirCalendarStore.h"
 
 #include <QCoreApplication>
@@ -18,19 +20,6 @@ inline void useParisTime()
     qputenv("TZ", "Europe/Paris");
     tzset();
     QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
-}
-
-// A new event of the given calendar, as the tests stage them.
-inline CalendarEvent makeEvent(const QString &calendarId, const QString &title, const QDateTime &start,
-                               const QDateTime &end, bool allDay = false)
-{
-    CalendarEvent e;
-    e.calendarId = calendarId;
-    e.title = title;
-    e.start = start;
-    e.end = end;
-    e.allDay = allDay;
-    return e;
 }
 
 class VdirFixture
@@ -63,14 +52,6 @@ public:
         QFile file(path);
         QVERIFY2(file.open(QIODevice::WriteOnly | QIODevice::Truncate), qPrintable(path));
         file.write(bytes);
-    }
-
-    static QByteArray read(const QString &path)
-    {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly))
-            return {};
-        return file.readAll();
     }
 
     // A calendar file holding one VEVENT made of the given lines (and whatever else

@@ -2,47 +2,58 @@
 
 #include "platform/Dialogs.h"
 
+#include <QList>
+#include <QQueue>
+#include <QString>
 #include <QStringList>
 
-// Answers the choosers and alerts from a script and records what was shown.
-class ScriptedDialogs : public Dialogs
+// Answers the file choosers and alerts from queues, and records what was asked.
+// Installed for the lifetime of the object.
+class ScriptedDialogs final : public Dialogs
 {
 public:
-    struct Alert
+    struct Asked
     {
         QString title;
         QString text;
+        QStringList buttons;
     };
 
     ScriptedDialogs() { Dialogs::setInstance(this); }
     ~ScriptedDialogs() override { Dialogs::setInstance(nullptr); }
 
+    QQueue<QString> files;     // answers of openFile ("" when empty: cancelled)
+    QQueue<QString> savePaths; // answers of saveFile ("" when empty: cancelled), first type chosen
+    QQueue<int> answers;       // answers of ask (-1 when empty: dismissed)
+    QList<Asked> asked;        // every ask and inform, in order
+    QList<QStringList> fileFilters;
+
     QString openFile(QWidget*, const QString&, const QStringList& filters) override
     {
-        offeredFilters = filters;
-        return nextOpenPath;
+        fileFilters.append(filters);
+        return files.isEmpty() ? QString() : files.dequeue();
     }
 
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList&, const QString&,
+    QString saveFile(QWidget*, const QString&, const QString&, const QStringList& filters, const QString&,
                      int* chosenFilter) override
     {
-        if (chosenFilter) {
+        fileFilters.append(filters);
+        if (chosenFilter)
             *chosenFilter = 0;
-        }
-        return nextSavePath;
+        return savePaths.isEmpty() ? QString() : savePaths.dequeue();
     }
 
-    void inform(QWidget*, const QString& title, const QString& text) override { alerts.append({title, text}); }
-
-    int ask(QWidget*, const QString& title, const QString& text, const QList<Button>&) override
+    void inform(QWidget*, const QString& title, const QString& text) override
     {
-        alerts.append({title, text});
-        return nextAnswer;
+        asked.append({title, text, {QStringLiteral("OK")}});
     }
 
-    QString nextOpenPath;
-    QString nextSavePath;
-    int nextAnswer = -1;
-    QStringList offeredFilters;
-    QList<Alert> alerts;
+    int ask(QWidget*, const QString& title, const QString& text, const QList<Button>& buttons) override
+    {
+        QStringList texts;
+        for (const Button& button : buttons)
+            texts << button.text;
+        asked.append({title, text, texts});
+        return answers.isEmpty() ? -1 : answers.dequeue();
+    }
 };

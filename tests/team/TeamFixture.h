@@ -1,6 +1,8 @@
 #pragma once
 
-#include "FakeDialogs.h"
+#include "support/Clients.h"
+#include "support/FileBytes.h"
+#include "support/ScriptedDialogs.h"
 
 #include "model/Client.h"
 #include "model/Person.h"
@@ -23,13 +25,13 @@ struct TeamFixture
 {
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<Store> store;
-    std::unique_ptr<FakeDialogs> dialogs;
+    std::unique_ptr<ScriptedDialogs> dialogs;
 
     void setUp()
     {
         dir = std::make_unique<QTemporaryDir>();
         store = std::make_unique<Store>(dir->path());
-        dialogs = std::make_unique<FakeDialogs>();
+        dialogs = std::make_unique<ScriptedDialogs>();
     }
 
     void tearDown()
@@ -48,12 +50,6 @@ struct TeamFixture
         return path;
     }
 };
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 inline QByteArray encodedImage(const QImage& image, const char* format = "png")
 {
@@ -85,14 +81,3 @@ inline Person makePerson(const QString& name, const QString& role, const QString
     return p;
 }
 
-inline Client makeClient(const QString& name, const QString& email = QString(), const QString& phone = QString(),
-                         const QString& notes = QString(), std::optional<double> dailyRate = std::nullopt)
-{
-    Client c;
-    c.name = name;
-    c.email = email;
-    c.phone = phone;
-    c.notes = notes;
-    c.dailyRate = dailyRate;
-    return c;
-}
