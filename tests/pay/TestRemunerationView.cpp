@@ -330,13 +330,14 @@ private slots:
         m_view = std::make_unique<RemunerationView>(*m_store, false, false);
 
         ScriptedDialogs dialogs;
-        dialogs.nextOpenPath = importData(file);
-        dialogs.nextAnswer = 1; // "Annuler"
+        const QString path = importData(file);
+        dialogs.files << path;
+        dialogs.answers << 1; // "Annuler"
         forgetSaves(*m_store);
         m_view->importButton()->click();
-        QCOMPARE(dialogs.alerts.size(), 1);
-        QCOMPARE(dialogs.alerts[0].title, QStringLiteral("Importer les factures Tiime ?"));
-        const QString message = dialogs.alerts[0].text;
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].title, QStringLiteral("Importer les factures Tiime ?"));
+        const QString message = dialogs.asked[0].text;
         QVERIFY2(message.startsWith(QStringLiteral("3 factures rapprochées de 8 jours du planning.\n"
                                                    "Payées : 2 · À encaisser : 1.\n")),
                  qPrintable(message));
@@ -346,7 +347,8 @@ private slots:
         QVERIFY(!saved(*m_store));
         QVERIFY(!m_view->isImportConfirmationPresented());
 
-        dialogs.nextAnswer = 0; // "Appliquer"
+        dialogs.files << path << path;
+        dialogs.answers << 0 << 0; // "Appliquer", for this import and the next
         m_view->importButton()->click();
         const QMap<QString, DayDetails> stored = *m_store->person(alice.id)->details;
         QCOMPARE(stored.value("2024-03-12").amount, std::optional<double>(500.17));
@@ -362,7 +364,7 @@ private slots:
         // A second import adds and fills nothing.
         m_view->importButton()->click();
         QCOMPARE(m_store->invoices().size(), 3);
-        QVERIFY(!dialogs.alerts.last().text.contains(QStringLiteral("réparti")));
+        QVERIFY(!dialogs.asked.last().text.contains(QStringLiteral("réparti")));
     }
 
     void importFailures_data()
@@ -383,29 +385,31 @@ private slots:
         m_store->setPeople({person(QStringLiteral("Alice"))});
         m_view = std::make_unique<RemunerationView>(*m_store, false, false);
         ScriptedDialogs dialogs;
+        QString path;
         if (kind == "clients") {
-            dialogs.nextOpenPath = importData(QStringLiteral("openpyxl-clients.xlsx"));
+            path = importData(QStringLiteral("openpyxl-clients.xlsx"));
         } else if (kind == "fifo") {
-            dialogs.nextOpenPath = m_dir->filePath(QStringLiteral("fifo"));
-            QCOMPARE(::mkfifo(QFile::encodeName(dialogs.nextOpenPath).constData(), 0600), 0);
+            path = m_dir->filePath(QStringLiteral("fifo"));
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         } else {
-            dialogs.nextOpenPath = m_dir->filePath(QStringLiteral("large.csv"));
-            QFile large(dialogs.nextOpenPath);
+            path = m_dir->filePath(QStringLiteral("large.csv"));
+            QFile large(path);
             QVERIFY(large.open(QIODevice::WriteOnly));
             QVERIFY(large.resize(64 * 1024 * 1024 + 1));
         }
+        dialogs.files << path;
         m_view->importButton()->click();
-        QCOMPARE(dialogs.alerts.size(), 1);
-        QCOMPARE(dialogs.alerts[0].title, QStringLiteral("Import Tiime"));
-        QVERIFY2(dialogs.alerts[0].text.startsWith(message), qPrintable(dialogs.alerts[0].text));
-        QVERIFY(dialogs.alerts[0].text.size() > QStringLiteral("Impossible de lire le fichier : ").size());
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].title, QStringLiteral("Import Tiime"));
+        QVERIFY2(dialogs.asked[0].text.startsWith(message), qPrintable(dialogs.asked[0].text));
+        QVERIFY(dialogs.asked[0].text.size() > QStringLiteral("Impossible de lire le fichier : ").size());
         QVERIFY(!m_view->isImportMessagePresented());
         QVERIFY(!QFile::exists(m_store->url()));
 
-        dialogs.alerts.clear();
-        dialogs.nextOpenPath.clear(); // a cancelled chooser
+        dialogs.asked.clear();
+        dialogs.files.clear(); // a cancelled chooser
         m_view->importButton()->click();
-        QVERIFY(dialogs.alerts.isEmpty());
+        QVERIFY(dialogs.asked.isEmpty());
     }
 
     void summaryTexts_data()
