@@ -1,9 +1,12 @@
-// The team planning image (20 people over 31 days, two pixels per point):
-// laying it out and drawing it, then encoding it as PNG, against encoding the
-// same bitmap alone.
+// The exported pictures, each laid out, drawn and encoded as PNG, against
+// encoding the same bitmap alone: the collaborator's three months (0.75 pixel
+// per point) and the team planning image (20 people over 31 days, two pixels
+// per point).
 #include "branding/Branding.h"
+#include "model/Availability.h"
 #include "model/DayKeys.h"
 #include "model/Person.h"
+#include "planning/CalendarExport.h"
 #include "planning/ExportDocument.h"
 #include "planning/PlanningImage.h"
 #include "ui/Typography.h"
@@ -20,7 +23,7 @@
 
 namespace {
 
-Timing teamImage, teamEncodeOnly;
+Timing monthsImage, monthsEncodeOnly, teamImage, teamEncodeOnly;
 
 Branding& branding()
 {
@@ -61,6 +64,43 @@ bool bookedOnMondays(const QUuid&, const QDate& day)
     return day.dayOfWeek() == 1;
 }
 
+const QList<QDate>& threeMonths()
+{
+    static const QList<QDate> months{QDate(2026, 3, 1), QDate(2026, 4, 1), QDate(2026, 5, 1)};
+    return months;
+}
+
+const Person& collaborator()
+{
+    static const Person person = [] {
+        Person p = team().constFirst();
+        p.email = QStringLiteral("collaborateur@atelier.fr");
+        p.phone = QStringLiteral("06 12 34 56 78");
+        for (const QDate& month : threeMonths()) {
+            for (const QDate& day : daysOfMonth(month))
+                p.days.insert(dateKey(day), allAvailabilities().at(day.day() % 3));
+        }
+        return p;
+    }();
+    return person;
+}
+
+void BM_MonthsImageRenderAndPNG(benchmark::State& state)
+{
+    timed(state, monthsImage, [] {
+        benchmark::DoNotOptimize(renderCalendarExport(collaborator(), threeMonths(), ExportType::png, branding()));
+    });
+}
+
+void BM_MonthsImagePNGOnly(benchmark::State& state)
+{
+    CalendarExport picture(collaborator(), threeMonths(), branding());
+    const QImage bitmap = picture.render(0.75);
+    state.counters["pixels"] = double(bitmap.width()) * bitmap.height();
+    timed(state, monthsEncodeOnly,
+          [&] { benchmark::DoNotOptimize(encodeExportImage(bitmap, ExportType::png, 100)); });
+}
+
 void BM_TeamImageRenderAndPNG(benchmark::State& state)
 {
     timed(state, teamImage, [] {
@@ -77,6 +117,8 @@ void BM_TeamImagePNGOnly(benchmark::State& state)
           [&] { benchmark::DoNotOptimize(encodeExportImage(bitmap, ExportType::png, 95)); });
 }
 
+BENCHMARK(BM_MonthsImageRenderAndPNG)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MonthsImagePNGOnly)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_TeamImageRenderAndPNG)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_TeamImagePNGOnly)->Unit(benchmark::kMillisecond)->Iterations(5);
 
@@ -90,6 +132,10 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    if (monthsImage.iterations && monthsEncodeOnly.iterations) {
+        std::printf("three-month image, render + PNG / PNG alone: %.2f\n",
+                    monthsImage.perIteration() / monthsEncodeOnly.perIteration());
+    }
     if (teamImage.iterations && teamEncodeOnly.iterations) {
         std::printf("team image, render + PNG / PNG alone: %.2f\n",
                     teamImage.perIteration() / teamEncodeOnly.perIteration());

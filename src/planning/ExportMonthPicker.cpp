@@ -1,5 +1,6 @@
 #include "planning/ExportMonthPicker.h"
 
+#include "planning/CalendarCells.h"
 #include "ui/EditorSheet.h"
 #include "ui/Labels.h"
 #include "ui/SheetForm.h"
@@ -9,7 +10,6 @@
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QLocale>
 #include <QPushButton>
 
 ExportMonthPicker::ExportMonthPicker(const QList<QDate>& months, bool isCSV, bool isMail,
@@ -44,9 +44,9 @@ ExportMonthPicker::ExportMonthPicker(const QList<QDate>& months, bool isCSV, boo
     selectAllRow->addStretch(1);
     form.addRow(selectAllRow);
     QLabel* hint = secondaryLabel(
-        QStringLiteral("Choisissez un mois ou plusieurs mois parmi ceux affichés dans le planning."), this);
+        QStringLiteral("Choisissez un mois ou plusieurs mois parmi ceux affichés dans le planning."), this,
+        TextWrap::words);
     hint->setFont(textStyleFont(TextStyle::caption));
-    hint->setWordWrap(true);
     form.addRow(hint);
 
     form.addSection(QString());
@@ -70,16 +70,6 @@ ExportMonthPicker::ExportMonthPicker(const QList<QDate>& months, bool isCSV, boo
     m_cancel = toolbar.cancel;
     form.finish(toolbar.box);
     refresh();
-}
-
-QString ExportMonthPicker::monthTitle(const QDate& month)
-{
-    const QStringList words =
-        QLocale().toString(month, QStringLiteral("MMMM yyyy")).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    QStringList capitalised;
-    for (const QString& word : words)
-        capitalised.append(word.left(1).toUpper() + word.mid(1).toLower());
-    return capitalised.join(QLatin1Char(' '));
 }
 
 QList<QDate> ExportMonthPicker::selectedMonths() const

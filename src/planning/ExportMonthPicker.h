@@ -22,9 +22,6 @@ public:
     ExportMonthPicker(const QList<QDate>& months, bool isCSV, bool isMail,
                       std::function<void(const QList<QDate>&)> onExport, QWidget* parent = nullptr);
 
-    // The title of a month: full month name and year, each word capitalised.
-    static QString monthTitle(const QDate& month);
-
     const QList<QCheckBox*>& toggles() const { return m_toggles; }
     QPushButton* selectAllButton() const { return m_selectAll; }
     QPushButton* confirmButton() const { return m_confirm; }

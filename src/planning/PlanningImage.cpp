@@ -3,9 +3,10 @@
 #include "branding/CompanyBrand.h"
 #include "branding/Branding.h"
 #include "model/DayKeys.h"
-#include "planning/ExportMonthPicker.h"
+#include "planning/CalendarCells.h"
 #include "platform/SymbolIcon.h"
 #include "ui/CardPanel.h"
+#include "ui/Labels.h"
 #include "ui/KorTheme.h"
 #include "ui/Typography.h"
 
@@ -27,17 +28,6 @@ const QColor& grey()
 {
     static const QColor colour = QColor::fromRgbF(0.557f, 0.557f, 0.576f);
     return colour;
-}
-
-QLabel* label(const QString& text, const QFont& font, const QColor& colour, QWidget* parent)
-{
-    auto* result = new QLabel(text, parent);
-    result->setTextFormat(Qt::PlainText);
-    result->setFont(font);
-    QPalette palette = result->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    result->setPalette(palette);
-    return result;
 }
 
 // A text wrapped at its width on at most `maxLines` lines, the last one cut
@@ -180,8 +170,8 @@ QWidget* dayHeader(const QDate& day, QWidget* parent)
 {
     const QLocale locale;
     return stackedBox(QSize(cellWidth, 64), Qt::AlignHCenter,
-                      {label(locale.dayName(day.dayOfWeek(), QLocale::ShortFormat), roundedFont(13), Qt::white, nullptr),
-                       label(locale.toString(day.day()), roundedFont(19, QFont::Bold), Qt::white, nullptr)},
+                      {inkLabel(locale.dayName(day.dayOfWeek(), QLocale::ShortFormat), roundedFont(13), Qt::white, nullptr),
+                       inkLabel(locale.toString(day.day()), roundedFont(19, QFont::Bold), Qt::white, nullptr)},
                       parent);
 }
 
@@ -213,7 +203,7 @@ QWidget* legendEntry(const QString& symbol, const QString& text, const QColor& c
     auto* glyph = new QLabel(entry);
     glyph->setPixmap(SymbolIcon::pixmap(symbol, 12, colour, 2));
     layout->addWidget(glyph);
-    layout->addWidget(label(text, roundedFont(12), colour, entry));
+    layout->addWidget(inkLabel(text, roundedFont(12), colour, entry));
     return entry;
 }
 
@@ -241,12 +231,12 @@ PlanningImage::PlanningImage(const QList<Person>& people, const QList<QDate>& da
     header->addStretch(1);
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    QLabel* heading = label(QStringLiteral("PLANNING DES DISPONIBILITÉS"), roundedFont(24, QFont::Bold), Qt::white, this);
+    QLabel* heading = inkLabel(QStringLiteral("PLANNING DES DISPONIBILITÉS"), roundedFont(24, QFont::Bold), Qt::white, this);
     // A picture of very few days is narrower than the heading.
     heading->setWordWrap(true);
     heading->setAlignment(Qt::AlignRight);
     titles->addWidget(heading, 0, Qt::AlignRight);
-    titles->addWidget(label(days.isEmpty() ? QString() : ExportMonthPicker::monthTitle(days.constFirst()),
+    titles->addWidget(inkLabel(days.isEmpty() ? QString() : monthTitle(days.constFirst()),
                             roundedFont(23, QFont::DemiBold), KorTheme::blue(), this),
                       0, Qt::AlignRight);
     header->addLayout(titles);
@@ -258,7 +248,7 @@ PlanningImage::PlanningImage(const QList<Person>& people, const QList<QDate>& da
     rows->setSpacing(0);
     auto* dayRow = new QHBoxLayout;
     dayRow->setSpacing(8);
-    QLabel* team = label(QStringLiteral("ÉQUIPE / MÉTIER"), roundedFont(12, QFont::Bold), grey(), grid);
+    QLabel* team = inkLabel(QStringLiteral("ÉQUIPE / MÉTIER"), roundedFont(12, QFont::Bold), grey(), grid);
     team->setFixedWidth(labelColumn);
     dayRow->addWidget(team, 0, Qt::AlignVCenter);
     for (const QDate& day : days)
@@ -272,7 +262,7 @@ PlanningImage::PlanningImage(const QList<Person>& people, const QList<QDate>& da
         rows->addWidget(personRow(person, days, booked, grid));
     }
     if (people.isEmpty()) {
-        QLabel* none = label(QStringLiteral("Aucun contact dans l’équipe"), roundedFont(13), grey(), grid);
+        QLabel* none = inkLabel(QStringLiteral("Aucun contact dans l’équipe"), roundedFont(13), grey(), grid);
         none->setAlignment(Qt::AlignCenter);
         none->setContentsMargins(30, 30, 30, 30);
         rows->addWidget(none);
@@ -286,7 +276,7 @@ PlanningImage::PlanningImage(const QList<Person>& people, const QList<QDate>& da
     legend->addWidget(legendEntry(QStringLiteral("circle.fill"), QStringLiteral("Indisponible"), KorTheme::red(), this));
     legend->addWidget(legendEntry(QStringLiteral("ellipsis"), QStringLiteral("Non renseigné"), grey(), this));
     legend->addStretch(1);
-    legend->addWidget(label(branding.name(), roundedFont(12), grey(), this));
+    legend->addWidget(inkLabel(branding.name(), roundedFont(12), grey(), this));
     outer->addLayout(legend);
 }
 

@@ -11,3 +11,14 @@ QLabel* secondaryLabel(const QString& text, QWidget* parent, TextWrap wrap)
     KorTheme::useSecondaryText(label);
     return label;
 }
+
+QLabel* inkLabel(const QString& text, const QFont& font, const QColor& ink, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setFont(font);
+    QPalette palette = label->palette();
+    palette.setColor(QPalette::WindowText, ink);
+    label->setPalette(palette);
+    return label;
+}

@@ -3,6 +3,9 @@
 #include "branding/Branding.h"
 #include "model/DayKeys.h"
 #include "model/Person.h"
+#include "planning/CalendarCells.h"
+#include "planning/CalendarExport.h"
+#include "planning/CalendarMonth.h"
 #include "planning/PlanningImage.h"
 
 #include <QLabel>
@@ -62,6 +65,16 @@ QStringList labelTexts(const QWidget& widget)
     return texts;
 }
 
+// A point of a day's cell clear of its number, in the picture's pixels at 0.75.
+QPoint cellPoint(const CalendarExport& picture, int monthIndex, const QDate& day)
+{
+    const CalendarMonth* month = picture.monthViews().at(monthIndex);
+    const QList<std::optional<QDate>> cells = monthCells(month->month());
+    const QRect cell = month->cellRect(int(cells.indexOf(std::optional<QDate>(day))));
+    const QPoint inPicture = month->mapTo(&picture, QPoint(cell.center().x(), cell.top() + cell.height() / 8));
+    return QPointF(QPointF(inPicture) * 0.75).toPoint();
+}
+
 } // namespace
 
 class TestExportImages : public QObject
@@ -72,6 +85,14 @@ private slots:
     void initTestCase();
     void init();
     void cleanup();
+
+    void collaboratorImageWidth_data();
+    void collaboratorImageWidth();
+    void collaboratorImageHeightFollowsTheMonths();
+    void collaboratorImagePixels_data();
+    void collaboratorImagePixels();
+    void contactLines_data();
+    void contactLines();
 
     void teamImageWidth_data();
     void teamImageWidth();
@@ -103,6 +124,126 @@ void TestExportImages::cleanup()
 {
     m_branding.reset();
     m_dir.reset();
+}
+
+void TestExportImages::collaboratorImageWidth_data()
+{
+    QTest::addColumn<QList<QDate>>("months");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<int>("pixels");
+    QTest::newRow("one") << QList<QDate>{QDate(2021, 8, 1)} << 620 << 465;
+    QTest::newRow("two") << QList<QDate>{QDate(2021, 8, 1), QDate(2021, 9, 1)} << 1020 << 765;
+    QTest::newRow("three") << QList<QDate>{QDate(2021, 8, 1), QDate(2021, 9, 1), QDate(2021, 10, 1)} << 1460
+                           << 1095;
+}
+
+void TestExportImages::collaboratorImageWidth()
+{
+    QFETCH(QList<QDate>, months);
+    QFETCH(int, points);
+    QFETCH(int, pixels);
+    CalendarExport picture(person(QStringLiteral("Anna"), QStringLiteral("Régie")), months, *m_branding);
+    QCOMPARE(CalendarExport::widthFor(months.size()), points);
+    const QImage image = picture.render(0.75);
+    QCOMPARE(image.width(), pixels);
+    QCOMPARE(picture.monthViews().size(), months.size());
+    for (const CalendarMonth* month : picture.monthViews()) {
+        QVERIFY(!month->compact());
+        QVERIFY(!month->hasOnSelect());
+        QVERIFY(month->selectedDates().isEmpty());
+        QCOMPARE(month->colorScheme(), ColorScheme::light);
+    }
+}
+
+void TestExportImages::collaboratorImageHeightFollowsTheMonths()
+{
+    const Person anna = person(QStringLiteral("Anna"), QStringLiteral("Régie"));
+    // Four weeks against six.
+    const int february = CalendarExport(anna, {QDate(2021, 2, 1)}, *m_branding).render(0.75).height();
+    const int august = CalendarExport(anna, {QDate(2021, 8, 1)}, *m_branding).render(0.75).height();
+    QVERIFY2(february < august, qPrintable(QStringLiteral("%1 %2").arg(february).arg(august)));
+}
+
+void TestExportImages::collaboratorImagePixels_data()
+{
+    QTest::addColumn<int>("type");
+    QTest::addColumn<int>("tolerance");
+    QTest::addColumn<int>("monthCount");
+    QTest::newRow("PNG, one month") << int(ExportType::png) << 0 << 1;
+    QTest::newRow("JPEG, one month") << int(ExportType::jpeg) << 4 << 1;
+    QTest::newRow("PNG, three months") << int(ExportType::png) << 0 << 3;
+    QTest::newRow("JPEG, three months") << int(ExportType::jpeg) << 4 << 3;
+}
+
+void TestExportImages::collaboratorImagePixels()
+{
+    QFETCH(int, type);
+    QFETCH(int, tolerance);
+    QFETCH(int, monthCount);
+    Person anna = person(QStringLiteral("Anna Lefèvre"), QStringLiteral("Régie"));
+    anna.email = QStringLiteral("anna@atelier.fr");
+    anna.phone = QStringLiteral("06 12 34 56 78");
+    const QList<QDate> months = QList<QDate>{QDate(2021, 8, 1), QDate(2021, 9, 1), QDate(2021, 10, 1)}.mid(0, monthCount);
+    anna.days.insert(dateKey(QDate(2021, 8, 10)), Availability::available);
+    anna.days.insert(dateKey(QDate(2021, 8, 11)), Availability::tentative);
+    anna.days.insert(dateKey(QDate(2021, 8, 12)), Availability::unavailable);
+    const std::optional<QByteArray> bytes = renderCalendarExport(anna, months, ExportType(type), *m_branding);
+    QVERIFY(bytes);
+    const QImage decoded = QImage::fromData(*bytes);
+    const QString shots = qEnvironmentVariable("KORVANEL_SHOTS");
+    if (!shots.isEmpty()) {
+        QFile file(shots + QStringLiteral("/collaborator-%1-%2.%3")
+                               .arg(monthCount)
+                               .arg(type == int(ExportType::png) ? QStringLiteral("png") : QStringLiteral("jpeg"))
+                               .arg(type == int(ExportType::png) ? QStringLiteral("png") : QStringLiteral("jpg")));
+        if (file.open(QIODevice::WriteOnly))
+            file.write(*bytes);
+    }
+    CalendarExport picture(anna, months, *m_branding);
+    const QImage rendered = picture.render(0.75);
+    QCOMPARE(decoded.size(), rendered.size());
+    const int corner = type == int(ExportType::png) ? 0 : 2;
+    QVERIFY(near(decoded.pixelColor(0, 0), Qt::white, corner));
+    QVERIFY(near(decoded.pixelColor(decoded.width() - 1, decoded.height() - 1), Qt::white, corner));
+    const QColor available = decoded.pixelColor(cellPoint(picture, 0, QDate(2021, 8, 10)));
+    QVERIFY2(near(available, QColor(219, 250, 230), tolerance), qPrintable(describe(available)));
+    const QColor notSet = decoded.pixelColor(cellPoint(picture, 0, QDate(2021, 8, 13)));
+    QVERIFY2(near(notSet, QColor(237, 237, 237), tolerance), qPrintable(describe(notSet)));
+    if (type == int(ExportType::png)) {
+        QVERIFY(decoded.convertToFormat(QImage::Format_ARGB32) == rendered.convertToFormat(QImage::Format_ARGB32));
+        QVERIFY(bytes->size() < qsizetype(decoded.width()) * decoded.height());
+    } else {
+        QVERIFY(bytes->startsWith("\xFF\xD8"));
+    }
+}
+
+void TestExportImages::contactLines_data()
+{
+    QTest::addColumn<QString>("email");
+    QTest::addColumn<QString>("phone");
+    QTest::addColumn<bool>("emailShown");
+    QTest::addColumn<bool>("phoneShown");
+    QTest::newRow("both") << QStringLiteral(" anna@atelier.fr ") << QStringLiteral("06") << true << true;
+    QTest::newRow("e-mail of spaces") << QStringLiteral("  \n ") << QStringLiteral("06") << false << true;
+    QTest::newRow("none") << QString() << QStringLiteral("\t") << false << false;
+}
+
+void TestExportImages::contactLines()
+{
+    QFETCH(QString, email);
+    QFETCH(QString, phone);
+    QFETCH(bool, emailShown);
+    QFETCH(bool, phoneShown);
+    Person anna = person(QStringLiteral("Anna"), QStringLiteral("Régie"));
+    anna.email = email;
+    anna.phone = phone;
+    CalendarExport picture(anna, {QDate(2021, 8, 1)}, *m_branding);
+    QCOMPARE(bool(picture.emailLabel()), emailShown);
+    QCOMPARE(bool(picture.phoneLabel()), phoneShown);
+    // Shown as stored, surrounding spaces included.
+    if (emailShown)
+        QCOMPARE(picture.emailLabel()->text(), email);
+    QVERIFY(!labelTexts(picture).contains(email) || emailShown);
 }
 
 void TestExportImages::teamImageWidth_data()
