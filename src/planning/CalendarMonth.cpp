@@ -208,10 +208,10 @@ QSize CalendarMonth::sizeHint() const
 
 QSize CalendarMonth::minimumSizeHint() const
 {
-    int width = 2 * outlineRoom;
-    for (const GridColumn& column : m_columns)
-        width += qCeil(column.minimum + column.spacing);
-    return {width, heightForWidth(width)};
+    qreal width = 2 * outlineRoom;
+    for (int i = 0; i < m_columns.size(); ++i)
+        width += m_columns.at(i).minimum + (i + 1 < m_columns.size() ? m_columns.at(i).spacing : 0);
+    return {qCeil(width), heightForWidth(qCeil(width))};
 }
 
 QRect CalendarMonth::cellRect(int index) const

@@ -6,6 +6,8 @@
 
 #include "planning/CalendarLegend.h"
 #include "planning/CalendarMonth.h"
+#include "planning/PlanningView.h"
+#include "planning/ResizableDetailPane.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
@@ -62,6 +64,29 @@ int main(int argc, char* argv[])
         column->addWidget(new CalendarLegend);
         box.resize(1020, 480);
         shoot(&box, QStringLiteral("months"));
+    }
+    {
+        PlanningFixture fx;
+        fx.setUp();
+        QList<Person> team;
+        const QStringList names{QStringLiteral("Alice Martin"), QStringLiteral("Bruno Lefèvre"), QStringLiteral("Chloé Dubois"),
+                                QStringLiteral("David Moreau"), QStringLiteral("Émilie Roux")};
+        for (int i = 0; i < names.size(); ++i)
+            team.append(mixedPerson(names.at(i), i));
+        fx.store->setPeople(team);
+        PlanningView view(*fx.store);
+        view.resize(1040, 720);
+        view.stepMonth(-12 * (QDate::currentDate().year() - 2025) - (QDate::currentDate().month() - 3));
+        shoot(&view, QStringLiteral("planning"));
+        view.selectDay(QDate(2025, 3, 12), Qt::NoModifier);
+        shoot(&view, QStringLiteral("planning-pane"));
+        view.resize(1040, 680);
+        view.pane()->resetToDefault();
+        for (int i = 0; i < 20; ++i)
+            view.pane()->increment();
+        shoot(&view, QStringLiteral("pane-maximum"));
+        fx.store->setPeople({});
+        shoot(&view, QStringLiteral("empty-team"));
     }
     return 0;
 }

@@ -1,0 +1,446 @@
+#include "planning/PlanningView.h"
+
+#include "model/DayKeys.h"
+#include "model/Store.h"
+#include "planning/CalendarCells.h"
+#include "planning/CalendarLegend.h"
+#include "planning/CalendarMonth.h"
+#include "planning/ResizableDetailPane.h"
+#include "platform/SymbolIcon.h"
+#include "team/PersonEditor.h"
+#include "text/NameSort.h"
+#include "ui/Buttons.h"
+#include "ui/EditorSheet.h"
+#include "ui/EmptyPanel.h"
+#include "ui/KorTheme.h"
+#include "ui/Labels.h"
+#include "ui/PersonPickerRow.h"
+#include "ui/RowOrColumnLayout.h"
+#include "ui/ScreenLayout.h"
+#include "ui/Typography.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMenu>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace {
+
+// The black rounded box behind the months and the legend.
+class CalendarBox : public QWidget
+{
+public:
+    using QWidget::QWidget;
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath shape;
+        shape.addRoundedRect(QRectF(rect()), 18, 18);
+        painter.fillPath(shape, Qt::black);
+    }
+};
+
+QToolButton* chevronButton(const QString& symbol, QWidget* parent)
+{
+    auto* button = new QToolButton(parent);
+    button->setIcon(SymbolIcon::icon(symbol));
+    button->setIconSize(QSize(18, 18));
+    button->setAutoRaise(true);
+    return button;
+}
+
+QString identityText(const QUuid& id)
+{
+    return id.toString(QUuid::WithoutBraces).toUpper();
+}
+
+} // namespace
+
+PlanningView::PlanningView(Store& store, QWidget* parent)
+    : QWidget(parent), m_store(store), m_anchor(QDate::currentDate()), m_selectedDay(QDate::currentDate())
+{
+    setWindowTitle(QStringLiteral("Disponibilités"));
+    auto* body = new QWidget(this);
+    QVBoxLayout* column = scrollingColumn(body);
+
+    auto* title = new QLabel(QStringLiteral("Disponibilités"), body);
+    title->setFont(textStyleFont(TextStyle::largeTitle));
+    column->addWidget(title);
+    column->addWidget(buildHeader());
+
+    m_emptyState = new QWidget(body);
+    auto* emptyColumn = new QVBoxLayout(m_emptyState);
+    emptyColumn->setContentsMargins(0, 0, 0, 0);
+    m_emptyPanel = new EmptyPanel(QStringLiteral("Votre équipe commence ici"),
+                                  QStringLiteral("Ajoutez un contact pour afficher son calendrier."),
+                                  QStringLiteral("person.badge.plus"), m_emptyState);
+    m_addContact = new QPushButton(m_emptyState);
+    plusLabel(m_addContact, QStringLiteral("Ajouter un contact"));
+    makeProminent(m_addContact);
+    emptyColumn->addWidget(m_emptyPanel);
+    emptyColumn->addWidget(m_addContact, 0, Qt::AlignHCenter);
+    column->addWidget(m_emptyState);
+
+    column->addWidget(buildCalendarBox(), 0, Qt::AlignHCenter);
+    m_hint = secondaryLabel(QStringLiteral("Cliquez sur un jour pour afficher ses détails. Ctrl + clic ajoute ou "
+                                           "retire une date de la sélection."),
+                            body, TextWrap::words);
+    m_hint->setFont(textStyleFont(TextStyle::caption));
+    column->addWidget(m_hint);
+    column->addStretch(1);
+
+    m_pane = new ResizableDetailPane(m_detailHeight, maximumDetailHeight(), this);
+    m_pane->hide();
+
+    auto* screen = new QVBoxLayout(this);
+    screen->setContentsMargins(0, 0, 0, 0);
+    screen->setSpacing(0);
+    // The pane keeps its height when the screen is shorter (its maximum is
+    // never below 180); the screen never imposes a minimum of its own.
+    screen->setSizeConstraint(QLayout::SetNoConstraint);
+    screen->addWidget(body, 1);
+    screen->addWidget(m_pane);
+
+    connect(m_pane, &ResizableDetailPane::paneHeightChanged, this, [this](double height) { m_detailHeight = height; });
+    connect(m_picker, &QComboBox::activated, this, [this](int index) {
+        if (const std::optional<QUuid> id = pickedPersonID(*m_picker, index))
+            choosePerson(*id);
+    });
+    connect(m_previous, &QToolButton::clicked, this, [this] { stepMonth(-1); });
+    connect(m_next, &QToolButton::clicked, this, [this] { stepMonth(1); });
+    connect(m_today, &QPushButton::clicked, this, &PlanningView::showToday);
+    connect(m_addContact, &QPushButton::clicked, this, &PlanningView::addContact);
+    connect(&m_store, &Store::peopleChanged, this, &PlanningView::refresh);
+    refresh();
+}
+
+QWidget* PlanningView::buildHeader()
+{
+    auto* header = new QWidget;
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+
+    auto* pickerRow = new QWidget(header);
+    pickerRow->setMaximumWidth(300);
+    auto* pickerLayout = new QHBoxLayout(pickerRow);
+    pickerLayout->setContentsMargins(0, 0, 0, 0);
+    auto* pickerLabel = new QLabel(QStringLiteral("Collaborateur"), pickerRow);
+    m_picker = new QComboBox(pickerRow);
+    m_picker->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    m_picker->setMinimumContentsLength(12);
+    pickerLabel->setBuddy(m_picker);
+    pickerLayout->addWidget(pickerLabel);
+    pickerLayout->addWidget(m_picker, 1);
+    column->addWidget(pickerRow, 0, Qt::AlignLeft);
+
+    m_toolbar = new QWidget(header);
+    auto* arrangement = new RowOrColumnLayout(12, 10, Qt::AlignCenter, Qt::AlignHCenter, m_toolbar);
+
+    auto* navigation = new QWidget(m_toolbar);
+    auto* navigationRow = new QHBoxLayout(navigation);
+    navigationRow->setContentsMargins(0, 0, 0, 0);
+    m_previous = chevronButton(QStringLiteral("chevron.left"), navigation);
+    m_monthLabel = new QLabel(navigation);
+    QFont monthFont = textStyleFont(TextStyle::subheadline);
+    monthFont.setWeight(QFont::Bold);
+    m_monthLabel->setFont(monthFont);
+    m_next = chevronButton(QStringLiteral("chevron.right"), navigation);
+    m_today = new QPushButton(QStringLiteral("Aujourd’hui"), navigation);
+    makeBordered(m_today);
+    navigationRow->addWidget(m_previous);
+    navigationRow->addWidget(m_monthLabel);
+    navigationRow->addWidget(m_next);
+    navigationRow->addWidget(m_today);
+    arrangement->addWidget(navigation);
+
+    m_export = new QToolButton(m_toolbar);
+    m_export->setText(QStringLiteral("Exporter"));
+    m_export->setIcon(SymbolIcon::icon(QStringLiteral("square.and.arrow.up")));
+    m_export->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    m_export->setPopupMode(QToolButton::InstantPopup);
+    auto* exportMenu = new QMenu(m_export);
+    m_exportActions << exportMenu->addAction(QStringLiteral("Image PNG"))
+                    << exportMenu->addAction(QStringLiteral("Image JPEG"));
+    exportMenu->addSeparator();
+    m_exportActions << exportMenu->addAction(QStringLiteral("Tableur CSV · toute l’équipe"));
+    m_export->setMenu(exportMenu);
+    arrangement->addWidget(m_export);
+
+    m_mail = new QPushButton(SymbolIcon::icon(QStringLiteral("envelope")), QStringLiteral("Envoyer par mail"),
+                             m_toolbar);
+    makeBordered(m_mail);
+    arrangement->addWidget(m_mail);
+    // The exports are not wired yet: placed, and kept disabled.
+    m_export->setEnabled(false);
+    m_mail->setEnabled(false);
+    column->addWidget(m_toolbar);
+    return header;
+}
+
+QWidget* PlanningView::buildCalendarBox()
+{
+    m_calendarBox = new CalendarBox;
+    m_calendarBox->setMaximumWidth(1060);
+    m_calendarBox->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* column = new QVBoxLayout(m_calendarBox);
+    column->setContentsMargins(20, 20, 20, 20);
+    column->setSpacing(26);
+
+    auto* monthsRow = new QWidget(m_calendarBox);
+    monthsRow->setObjectName(QStringLiteral("monthsRow"));
+    monthsRow->setMaximumWidth(1020);
+    monthsRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+    auto* row = new QHBoxLayout(monthsRow);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(32);
+    const auto onSelect = [this](const QDate& day, Qt::KeyboardModifiers modifiers) { selectDay(day, modifiers); };
+    for (int i = 0; i < 3; ++i) {
+        auto* month = new CalendarMonth(m_anchor, Person{}, {}, true, onSelect, flexibleCalendarColumns(), monthsRow);
+        row->addWidget(month, 1, Qt::AlignTop);
+        m_months.append(month);
+    }
+    column->addWidget(monthsRow, 0, Qt::AlignHCenter);
+    m_legend = new CalendarLegend(m_calendarBox);
+    column->addWidget(m_legend);
+    return m_calendarBox;
+}
+
+QList<QDate> PlanningView::displayedMonths(const QDate& anchor)
+{
+    QList<QDate> months;
+    const QDate start(anchor.year(), anchor.month(), 1);
+    for (int i = 0; i < 3; ++i) {
+        const QDate month = start.addMonths(i);
+        if (month.isValid())
+            months.append(month);
+    }
+    return months;
+}
+
+std::optional<Person> PlanningView::selectedPerson() const
+{
+    const QList<Person>& people = m_store.people();
+    if (m_selectedID) {
+        for (const Person& person : people) {
+            if (person.id == *m_selectedID)
+                return person;
+        }
+    }
+    if (people.isEmpty())
+        return std::nullopt;
+    // The first of the name order: min_element keeps the earliest of equals, as the stable sort does.
+    return *std::min_element(people.begin(), people.end(), [](const Person& a, const Person& b) {
+        return compareByScalarValues(a.name, b.name) < 0;
+    });
+}
+
+QSet<QDate> PlanningView::updatedSelection(QSet<QDate> selection, const QDate& day, bool commandKey)
+{
+    if (!commandKey)
+        return {day};
+    if (!selection.remove(day))
+        selection.insert(day);
+    return selection;
+}
+
+void PlanningView::selectDay(const QDate& day, Qt::KeyboardModifiers modifiers)
+{
+    m_selectedDates = updatedSelection(m_selectedDates, day, modifiers.testFlag(Qt::ControlModifier));
+    m_selectedDay = day;
+    if (m_selectedDates.contains(day))
+        m_detailDay = day;
+    else if (m_selectedDates.isEmpty())
+        m_detailDay.reset();
+    else
+        m_detailDay = *std::min_element(m_selectedDates.begin(), m_selectedDates.end());
+    refresh();
+}
+
+std::optional<QDate> PlanningView::steppedAnchor(const QDate& anchor, int months)
+{
+    const QList<QDate> shown = displayedMonths(anchor);
+    if (shown.isEmpty())
+        return std::nullopt;
+    const QDate moved = shown.first().addMonths(months);
+    return moved.isValid() ? std::optional<QDate>(moved) : std::nullopt;
+}
+
+void PlanningView::stepMonth(int months)
+{
+    if (const std::optional<QDate> moved = steppedAnchor(m_anchor, months))
+        m_anchor = *moved;
+    refresh();
+}
+
+void PlanningView::showToday()
+{
+    m_anchor = QDate::currentDate();
+    refresh();
+}
+
+void PlanningView::clearSelection()
+{
+    m_selectedDates.clear();
+    m_detailDay.reset();
+    refresh();
+}
+
+void PlanningView::openPeriodEditor(const QDate& day, const Person& person)
+{
+    m_selectedDay = day;
+    m_editor = person;
+    // The period editor lands with the day panels.
+    m_editor.reset();
+}
+
+void PlanningView::choosePerson(const QUuid& id)
+{
+    if (m_selectedID == id)
+        return;
+    m_selectedID = id;
+    clearSelection();
+}
+
+void PlanningView::addContact()
+{
+    if (m_personEditor)
+        return;
+    m_addingPerson = true;
+    openSheet(m_personEditor, [this] {
+        auto* sheet = new PersonEditor(m_store, Person{}, this);
+        connect(sheet, &QDialog::finished, this, [this] { m_addingPerson = false; });
+        return sheet;
+    });
+}
+
+double PlanningView::maximumDetailHeight() const
+{
+    return qMax(m_windowHeight * 0.7, 180.0);
+}
+
+QWidget* PlanningView::panel() const
+{
+    return m_pane->content();
+}
+
+QDialog* PlanningView::periodEditor() const
+{
+    return m_periodEditor;
+}
+
+PersonEditor* PlanningView::personEditor() const
+{
+    return m_personEditor;
+}
+
+void PlanningView::refresh()
+{
+    const std::optional<Person> person = selectedPerson();
+    m_monthLabel->setText(monthTitle(m_anchor));
+    refillPicker();
+    m_emptyState->setVisible(!person);
+    m_calendarBox->setVisible(person.has_value());
+    m_hint->setVisible(person.has_value());
+    if (person) {
+        const QList<QDate> shown = displayedMonths();
+        for (int i = 0; i < m_months.size(); ++i) {
+            CalendarMonth* month = m_months.at(i);
+            month->setVisible(i < shown.size());
+            if (i >= shown.size())
+                continue;
+            month->setMonth(shown.at(i));
+            month->setPerson(*person);
+            month->setSelectedDates(m_selectedDates);
+        }
+    }
+    refreshPane(person);
+}
+
+// Refilled only when names or ids change, so that an edit of a day leaves the
+// picker alone.
+void PlanningView::refillPicker()
+{
+    const QList<Person> people = sortPeopleByName(m_store.people());
+    QList<std::pair<QString, QUuid>> rows;
+    rows.reserve(people.size());
+    for (const Person& person : people)
+        rows.append({person.name, person.id});
+    const QSignalBlocker blocker(m_picker);
+    if (rows != m_pickerRows) {
+        m_pickerRows = rows;
+        m_picker->clear();
+        for (const Person& person : people)
+            addPickerRow(*m_picker, personPickerRow(person));
+    }
+    const std::optional<Person> shown = selectedPerson();
+    m_picker->setCurrentIndex(shown ? m_picker->findData(QVariant::fromValue(shown->id)) : -1);
+}
+
+void PlanningView::refreshPane(const std::optional<Person>& person)
+{
+    if (!m_detailDay || !person) {
+        m_pane->setContent(nullptr);
+        m_panelIdentity.clear();
+        m_pane->hide();
+        return;
+    }
+    QString identity = identityText(person->id);
+    if (m_selectedDates.size() < 2) {
+        identity += dateKey(*m_detailDay);
+    } else {
+        QList<QDate> days(m_selectedDates.begin(), m_selectedDates.end());
+        std::sort(days.begin(), days.end());
+        for (const QDate& day : std::as_const(days))
+            identity += dateKey(day);
+    }
+    if (identity != m_panelIdentity) {
+        m_panelIdentity = identity;
+        m_pane->setContent(makePanel(*person));
+    }
+    m_pane->setPaneHeight(m_detailHeight);
+    m_pane->setMaximumPaneHeight(maximumDetailHeight());
+    m_pane->show();
+}
+
+QWidget* PlanningView::makePanel(const Person& person)
+{
+    // Stands in for the day panels until they land.
+    auto* panel = new QWidget;
+    auto* column = new QVBoxLayout(panel);
+    auto* close = new QPushButton(QStringLiteral("Fermer"), panel);
+    column->addWidget(new QLabel(person.name, panel));
+    column->addWidget(close);
+    connect(close, &QPushButton::clicked, this, &PlanningView::clearSelection);
+    return panel;
+}
+
+void PlanningView::measureHeight()
+{
+    m_windowHeight = height();
+    m_pane->setMaximumPaneHeight(maximumDetailHeight());
+}
+
+void PlanningView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    measureHeight();
+}
+
+void PlanningView::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    measureHeight();
+}
