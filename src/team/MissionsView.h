@@ -1,6 +1,7 @@
 #pragma once
 
 #include "model/Mission.h"
+#include "team/MissionEditor.h"
 
 #include <QList>
 #include <QPointer>
@@ -8,7 +9,6 @@
 
 class EmptyPanel;
 class MissionCard;
-class MissionEditor;
 class QPushButton;
 class QVBoxLayout;
 class Store;
