@@ -5,7 +5,7 @@ BUILD_FUZZ  ?= build-fuzz
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 
-.PHONY: deps run build release test bench fuzz clean
+.PHONY: deps run build release test bench fuzz format clean
 
 deps:
 	@bash scripts/install-deps
@@ -40,6 +40,10 @@ fuzz: deps
 	  corpus=fuzz/corpus/$$(basename $$f); mkdir -p $(BUILD_FUZZ)/work/$$(basename $$f); \
 	  "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
 	    $(BUILD_FUZZ)/work/$$(basename $$f) $$( [ -d $$corpus ] && echo $$corpus ); done
+
+# Rewrites the C++ sources in the style of .clang-format.
+format: deps
+	find src tests bench fuzz -name '*.cpp' -o -name '*.h' | xargs clang-format -i
 
 clean:
 	rm -rf $(BUILD) $(BUILD_BENCH) $(BUILD_FUZZ)

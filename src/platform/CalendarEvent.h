@@ -24,7 +24,8 @@ enum class EventStatus {
 // One event (or one occurrence of a recurring series) as the calendar store hands it out.
 // It is a plain value: changing it changes nothing until it is given back to
 // CalendarStore::saveEvent and committed.
-struct CalendarEvent {
+struct CalendarEvent
+{
     // Stable across fetches; empty for an event made by CalendarStore::newEvent
     // until its first save gives it one.
     QString identifier;
@@ -43,5 +44,5 @@ struct CalendarEvent {
     // occurrence only.
     bool recurring = false;
 
-    bool operator==(const CalendarEvent &) const = default;
+    bool operator==(const CalendarEvent&) const = default;
 };

@@ -11,7 +11,7 @@ CalendarEvent CalendarStore::newEvent() const
     return CalendarEvent{};
 }
 
-bool CalendarStore::askUser(const QString &question) const
+bool CalendarStore::askUser(const QString& question) const
 {
     return m_question ? m_question(question) : false;
 }

@@ -28,9 +28,9 @@ class CalendarStore
 public:
     // Called once, later, on the GUI thread: granted, or an error text (then granted
     // is false and the error is what counts).
-    using AccessCompletion = std::function<void(bool granted, const QString &error)>;
+    using AccessCompletion = std::function<void(bool granted, const QString& error)>;
     // Asks the user whether the program may use the calendars; true = allowed.
-    using AccessQuestion = std::function<bool(const QString &question)>;
+    using AccessQuestion = std::function<bool(const QString& question)>;
 
     virtual ~CalendarStore() = default;
 
@@ -51,27 +51,26 @@ public:
     // their occurrences. Ordered by start, then end, then identifier. Absent on failure
     // (unreadable data, missing calendar…), with the reason in *error: a failure never
     // looks like an empty calendar.
-    virtual std::optional<QList<CalendarEvent>> events(const QDateTime &start, const QDateTime &end,
-                                                       const QStringList &calendarIds,
-                                                       QString *error = nullptr) = 0;
+    virtual std::optional<QList<CalendarEvent>> events(const QDateTime& start, const QDateTime& end,
+                                                       const QStringList& calendarIds, QString* error = nullptr) = 0;
 
     // A blank event, not yet in any calendar; set its calendarId before saving it.
     CalendarEvent newEvent() const;
 
     // Stage the creation or change of this one event (one occurrence for a recurring
     // series); nothing is written before commit(). A new event gets its identifier here.
-    virtual bool saveEvent(CalendarEvent &event, QString *error = nullptr) = 0;
+    virtual bool saveEvent(CalendarEvent& event, QString* error = nullptr) = 0;
     // Stage the removal of this one event or occurrence.
-    virtual bool removeEvent(const CalendarEvent &event, QString *error = nullptr) = 0;
+    virtual bool removeEvent(const CalendarEvent& event, QString* error = nullptr) = 0;
     // Write every staged change, all or nothing. The staged changes are kept on failure
     // until reset().
-    virtual bool commit(QString *error = nullptr) = 0;
+    virtual bool commit(QString* error = nullptr) = 0;
     // Drop every staged change.
     virtual void reset() = 0;
 
 protected:
     // Runs the question, or answers "no" when none is set.
-    bool askUser(const QString &question) const;
+    bool askUser(const QString& question) const;
     bool hasAccessQuestion() const { return bool(m_question); }
 
 private:

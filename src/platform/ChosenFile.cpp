@@ -36,16 +36,15 @@ ChosenFileRead readChosenFile(const QString& path, qint64 cap)
         return failed(ChosenFileFailure::unreadable,
                       QStringLiteral("Le fichier n’a pas pu être ouvert (%1).").arg(systemReason(error)));
     }
-    struct stat info {};
+    struct stat info = {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         ::close(fd);
-        return failed(ChosenFileFailure::notRegularFile,
-                      QStringLiteral("Ce n’est pas un fichier ordinaire."));
+        return failed(ChosenFileFailure::notRegularFile, QStringLiteral("Ce n’est pas un fichier ordinaire."));
     }
     const auto tooLarge = [cap] {
-        return failed(ChosenFileFailure::tooLarge,
-                      QStringLiteral("Le fichier dépasse la taille acceptée (%1 octets au plus).")
-                          .arg(QString::number(cap)));
+        return failed(
+            ChosenFileFailure::tooLarge,
+            QStringLiteral("Le fichier dépasse la taille acceptée (%1 octets au plus).").arg(QString::number(cap)));
     };
     if (info.st_size > cap) {
         ::close(fd);

@@ -18,8 +18,8 @@ public:
         return QFileDialog::getOpenFileName(parent, title, QString(), filters.join(QStringLiteral(";;")));
     }
 
-    QString saveFile(QWidget* parent, const QString& title, const QString& suggestedName,
-                     const QStringList& filters, const QString& defaultSuffix, int* chosenFilter) override
+    QString saveFile(QWidget* parent, const QString& title, const QString& suggestedName, const QStringList& filters,
+                     const QString& defaultSuffix, int* chosenFilter) override
     {
         QFileDialog dialog(parent, title, QString(), filters.join(QStringLiteral(";;")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);

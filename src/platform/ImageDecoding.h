@@ -12,8 +12,7 @@ inline constexpr qint64 maxDecodedPixels = 100'000'000;
 // its longer side reduced to at most `maxPixelSize` while decoding (0: full
 // size); never enlarged. Nothing when the bytes are no image, the declared size
 // is unknown or above `pixelLimit` pixels, or decoding fails.
-std::optional<QImage> decodeImage(const QByteArray& bytes, int maxPixelSize,
-                                  qint64 pixelLimit = maxDecodedPixels);
+std::optional<QImage> decodeImage(const QByteArray& bytes, int maxPixelSize, qint64 pixelLimit = maxDecodedPixels);
 
 // The size an image of `size` is reduced to so that neither side exceeds
 // `maxPixelSize`, keeping the aspect ratio (at least 1 pixel each way).

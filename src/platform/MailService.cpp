@@ -29,8 +29,7 @@ QStringList usableRecipients(const QStringList& recipients)
 
 MailService::MailService(QString program, int window, QObject* parent)
     : QObject(parent), m_program(std::move(program)), m_window(window)
-{
-}
+{}
 
 MailService::~MailService() = default;
 
@@ -45,11 +44,16 @@ void MailService::setInstance(MailService* service)
     installed = service;
 }
 
-QStringList MailService::composeArguments(const QStringList& recipients, const QString& subject,
-                                          const QString& body, const QString& file)
+QStringList MailService::composeArguments(const QStringList& recipients, const QString& subject, const QString& body,
+                                          const QString& file)
 {
-    QStringList arguments{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
-                          QStringLiteral("--body"), body, QStringLiteral("--attach"), file};
+    QStringList arguments{QStringLiteral("--utf8"),
+                          QStringLiteral("--subject"),
+                          subject,
+                          QStringLiteral("--body"),
+                          body,
+                          QStringLiteral("--attach"),
+                          file};
     for (const QString& recipient : usableRecipients(recipients))
         arguments.append(QStringLiteral("mailto:") + QString::fromLatin1(encodedAddress(recipient)));
     return arguments;
@@ -66,8 +70,8 @@ QUrl MailService::mailtoUrl(const QStringList& recipients, const QString& subjec
     // Line breaks of a mailto: body are CRLF.
     QString crlfBody = body;
     crlfBody.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
-    const QByteArray text = "mailto:" + to + "?subject=" + QUrl::toPercentEncoding(subject)
-                            + "&body=" + QUrl::toPercentEncoding(crlfBody);
+    const QByteArray text =
+        "mailto:" + to + "?subject=" + QUrl::toPercentEncoding(subject) + "&body=" + QUrl::toPercentEncoding(crlfBody);
     return QUrl::fromEncoded(text, QUrl::StrictMode);
 }
 
@@ -116,8 +120,7 @@ void MailService::compose(const QStringList& recipients, const QString& subject,
     process->start(m_program, composeArguments(recipients, subject, body, file));
 }
 
-void MailService::composeWithoutAttachment(const QStringList& recipients, const QString& subject,
-                                           const QString& body)
+void MailService::composeWithoutAttachment(const QStringList& recipients, const QString& subject, const QString& body)
 {
     QDesktopServices::openUrl(mailtoUrl(recipients, subject, body));
 }

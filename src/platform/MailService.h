@@ -11,10 +11,10 @@
 struct MailOutcome
 {
     enum class Kind {
-        accepted,     // the client took the message (or is still busy with it)
-        notStarted,   // xdg-email could not be started
-        refused,      // xdg-email exited with `exitCode` other than 0
-        crashed,      // xdg-email died of a signal
+        accepted,   // the client took the message (or is still busy with it)
+        notStarted, // xdg-email could not be started
+        refused,    // xdg-email exited with `exitCode` other than 0
+        crashed,    // xdg-email died of a signal
     };
     Kind kind = Kind::accepted;
     int exitCode = 0;
@@ -31,8 +31,7 @@ class MailService : public QObject
 public:
     // `program` is looked up on PATH; an exit within `window` milliseconds
     // decides the outcome, a program still running then counts as accepted.
-    explicit MailService(QString program = QStringLiteral("xdg-email"), int window = 5000,
-                         QObject* parent = nullptr);
+    explicit MailService(QString program = QStringLiteral("xdg-email"), int window = 5000, QObject* parent = nullptr);
     ~MailService() override;
 
     static MailService& instance();
@@ -46,14 +45,13 @@ public:
 
     // A message without attachment through a mailto: link, for when compose()
     // failed: such a link cannot carry a file.
-    virtual void composeWithoutAttachment(const QStringList& recipients, const QString& subject,
-                                          const QString& body);
+    virtual void composeWithoutAttachment(const QStringList& recipients, const QString& subject, const QString& body);
 
     // The arguments of xdg-email: each field its own argument, the recipient a
     // percent-encoded mailto: URL, so no text can become an option or an
     // attachment of its own.
-    static QStringList composeArguments(const QStringList& recipients, const QString& subject,
-                                        const QString& body, const QString& file);
+    static QStringList composeArguments(const QStringList& recipients, const QString& subject, const QString& body,
+                                        const QString& file);
     static QUrl mailtoUrl(const QStringList& recipients, const QString& subject, const QString& body);
 
 private:

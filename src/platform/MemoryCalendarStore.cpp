@@ -6,7 +6,7 @@
 
 namespace {
 
-bool eventBefore(const CalendarEvent &a, const CalendarEvent &b)
+bool eventBefore(const CalendarEvent& a, const CalendarEvent& b)
 {
     if (a.start != b.start)
         return a.start < b.start;
@@ -43,15 +43,15 @@ QList<CalendarInfo> MemoryCalendarStore::calendars() const
     return m_calendars;
 }
 
-void MemoryCalendarStore::addCalendar(const CalendarInfo &calendar)
+void MemoryCalendarStore::addCalendar(const CalendarInfo& calendar)
 {
     removeCalendar(calendar.identifier);
     m_calendars.append(calendar);
 }
 
-void MemoryCalendarStore::removeCalendar(const QString &identifier)
+void MemoryCalendarStore::removeCalendar(const QString& identifier)
 {
-    m_calendars.removeIf([&](const CalendarInfo &c) { return c.identifier == identifier; });
+    m_calendars.removeIf([&](const CalendarInfo& c) { return c.identifier == identifier; });
 }
 
 QString MemoryCalendarStore::addEvent(CalendarEvent event)
@@ -67,7 +67,7 @@ QList<CalendarEvent> MemoryCalendarStore::committedEvents() const
     return m_events.values();
 }
 
-std::optional<CalendarEvent> MemoryCalendarStore::committedEvent(const QString &identifier) const
+std::optional<CalendarEvent> MemoryCalendarStore::committedEvent(const QString& identifier) const
 {
     const auto it = m_events.constFind(identifier);
     if (it == m_events.cend())
@@ -75,15 +75,15 @@ std::optional<CalendarEvent> MemoryCalendarStore::committedEvent(const QString &
     return *it;
 }
 
-bool MemoryCalendarStore::fail(QString *error, const QString &text) const
+bool MemoryCalendarStore::fail(QString* error, const QString& text) const
 {
     if (error)
         *error = text;
     return false;
 }
 
-std::optional<QList<CalendarEvent>> MemoryCalendarStore::events(const QDateTime &start, const QDateTime &end,
-                                                                const QStringList &calendarIds, QString *error)
+std::optional<QList<CalendarEvent>> MemoryCalendarStore::events(const QDateTime& start, const QDateTime& end,
+                                                                const QStringList& calendarIds, QString* error)
 {
     ++m_fetches;
     if (m_fetchFault > 0 && --m_fetchFault == 0) {
@@ -94,16 +94,16 @@ std::optional<QList<CalendarEvent>> MemoryCalendarStore::events(const QDateTime 
         fail(error, QStringLiteral("L’accès aux agendas n’est pas autorisé."));
         return std::nullopt;
     }
-    for (const QString &id : calendarIds) {
+    for (const QString& id : calendarIds) {
         const bool known = std::any_of(m_calendars.cbegin(), m_calendars.cend(),
-                                       [&](const CalendarInfo &c) { return c.identifier == id; });
+                                       [&](const CalendarInfo& c) { return c.identifier == id; });
         if (!known) {
             fail(error, QStringLiteral("L’agenda « %1 » est introuvable.").arg(id));
             return std::nullopt;
         }
     }
     QList<CalendarEvent> result;
-    for (const CalendarEvent &e : m_events) {
+    for (const CalendarEvent& e : m_events) {
         if (calendarIds.contains(e.calendarId) && e.start < end && e.end > start)
             result.append(e);
     }
@@ -111,12 +111,12 @@ std::optional<QList<CalendarEvent>> MemoryCalendarStore::events(const QDateTime 
     return result;
 }
 
-bool MemoryCalendarStore::saveEvent(CalendarEvent &event, QString *error)
+bool MemoryCalendarStore::saveEvent(CalendarEvent& event, QString* error)
 {
     if (m_stageFault > 0 && --m_stageFault == 0)
         return fail(error, m_stageError);
     const auto calendar = std::find_if(m_calendars.cbegin(), m_calendars.cend(),
-                                       [&](const CalendarInfo &c) { return c.identifier == event.calendarId; });
+                                       [&](const CalendarInfo& c) { return c.identifier == event.calendarId; });
     if (calendar == m_calendars.cend())
         return fail(error, QStringLiteral("L’événement n’appartient à aucun agenda."));
     if (!calendar->writable)
@@ -131,7 +131,7 @@ bool MemoryCalendarStore::saveEvent(CalendarEvent &event, QString *error)
     return true;
 }
 
-bool MemoryCalendarStore::removeEvent(const CalendarEvent &event, QString *error)
+bool MemoryCalendarStore::removeEvent(const CalendarEvent& event, QString* error)
 {
     if (m_stageFault > 0 && --m_stageFault == 0)
         return fail(error, m_stageError);
@@ -141,11 +141,11 @@ bool MemoryCalendarStore::removeEvent(const CalendarEvent &event, QString *error
     return true;
 }
 
-bool MemoryCalendarStore::commit(QString *error)
+bool MemoryCalendarStore::commit(QString* error)
 {
     if (m_commitError)
         return fail(error, *m_commitError);
-    for (const Staged &s : std::as_const(m_staged)) {
+    for (const Staged& s : std::as_const(m_staged)) {
         if (s.event)
             m_events.insert(s.identifier, *s.event);
         else
@@ -161,19 +161,19 @@ void MemoryCalendarStore::reset()
     m_staged.clear();
 }
 
-void MemoryCalendarStore::failStage(int n, const QString &error)
+void MemoryCalendarStore::failStage(int n, const QString& error)
 {
     m_stageFault = n;
     m_stageError = error;
 }
 
-void MemoryCalendarStore::failFetch(int n, const QString &error)
+void MemoryCalendarStore::failFetch(int n, const QString& error)
 {
     m_fetchFault = n;
     m_fetchError = error;
 }
 
-void MemoryCalendarStore::failCommit(const QString &error)
+void MemoryCalendarStore::failCommit(const QString& error)
 {
     m_commitError = error;
 }

@@ -16,45 +16,45 @@ public:
     // completes at once with (status == FullAccess).
     void requestAccess(AccessCompletion completion) override;
     QList<CalendarInfo> calendars() const override;
-    std::optional<QList<CalendarEvent>> events(const QDateTime &start, const QDateTime &end,
-                                               const QStringList &calendarIds,
-                                               QString *error = nullptr) override;
-    bool saveEvent(CalendarEvent &event, QString *error = nullptr) override;
-    bool removeEvent(const CalendarEvent &event, QString *error = nullptr) override;
-    bool commit(QString *error = nullptr) override;
+    std::optional<QList<CalendarEvent>> events(const QDateTime& start, const QDateTime& end,
+                                               const QStringList& calendarIds, QString* error = nullptr) override;
+    bool saveEvent(CalendarEvent& event, QString* error = nullptr) override;
+    bool removeEvent(const CalendarEvent& event, QString* error = nullptr) override;
+    bool commit(QString* error = nullptr) override;
     void reset() override;
 
     // Setting up.
     void setAccessStatus(CalendarAccessStatus status) { m_status = status; }
     // The next requestAccess completes with this error (and changes no status).
-    void setRequestError(const QString &error) { m_requestError = error; }
-    void addCalendar(const CalendarInfo &calendar);
-    void removeCalendar(const QString &identifier);
+    void setRequestError(const QString& error) { m_requestError = error; }
+    void addCalendar(const CalendarInfo& calendar);
+    void removeCalendar(const QString& identifier);
     // Puts an event straight into the committed state; an empty identifier gets a fresh
     // one. Returns the identifier.
     QString addEvent(CalendarEvent event);
 
     // Looking at the result.
     QList<CalendarEvent> committedEvents() const; // in identifier order
-    std::optional<CalendarEvent> committedEvent(const QString &identifier) const;
+    std::optional<CalendarEvent> committedEvent(const QString& identifier) const;
     int stagedCount() const { return int(m_staged.size()); }
     int commitCount() const { return m_commits; } // successful commits
     int fetchCount() const { return m_fetches; }  // events() calls, failed ones included
 
     // Faults. n counts from the next call: 1 = the next one.
-    void failStage(int n, const QString &error = QStringLiteral("Échec simulé de l’enregistrement."));
-    void failFetch(int n, const QString &error = QStringLiteral("Échec simulé de la lecture."));
+    void failStage(int n, const QString& error = QStringLiteral("Échec simulé de l’enregistrement."));
+    void failFetch(int n, const QString& error = QStringLiteral("Échec simulé de la lecture."));
     // Every commit fails until clearFaults().
-    void failCommit(const QString &error = QStringLiteral("Échec simulé de l’écriture."));
+    void failCommit(const QString& error = QStringLiteral("Échec simulé de l’écriture."));
     void clearFaults();
 
 private:
-    struct Staged {
+    struct Staged
+    {
         QString identifier;
         std::optional<CalendarEvent> event; // absent = removal
     };
 
-    bool fail(QString *error, const QString &text) const;
+    bool fail(QString* error, const QString& text) const;
 
     CalendarAccessStatus m_status = CalendarAccessStatus::NotDetermined;
     QString m_requestError;

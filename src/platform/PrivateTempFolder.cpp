@@ -13,7 +13,8 @@ namespace {
 // A real folder (not a link), ours, that nobody else may enter.
 bool isPrivateFolder(const QByteArray& path)
 {
-    struct stat status{};
+    struct stat status
+    {};
     return ::lstat(path.constData(), &status) == 0 && S_ISDIR(status.st_mode) && status.st_uid == ::getuid()
            && (status.st_mode & 0777) == 0700;
 }

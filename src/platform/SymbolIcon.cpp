@@ -80,10 +80,7 @@ const std::optional<QString>& fontFamily()
 class SymbolIconEngine final : public QIconEngine
 {
 public:
-    SymbolIconEngine(const QString& name, std::optional<QColor> colour)
-        : m_name(name), m_colour(std::move(colour))
-    {
-    }
+    SymbolIconEngine(const QString& name, std::optional<QColor> colour) : m_name(name), m_colour(std::move(colour)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State) override
     {
