@@ -1,5 +1,5 @@
 #include "TeamFixture.h"
-#include "TeamLook.h"
+#include "support/WidgetLook.h"
 
 #include "ui/EmptyPanel.h"
 #include "import/ImportableTypes.h"
@@ -115,7 +115,7 @@ void TestClientsView::initTestCase()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     qputenv("TZ", "Europe/Paris");
     tzset();
-    applyTeamLook();
+    applyAppLook();
 }
 
 void TestClientsView::init()

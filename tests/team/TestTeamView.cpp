@@ -1,5 +1,5 @@
 #include "TeamFixture.h"
-#include "TeamLook.h"
+#include "support/WidgetLook.h"
 
 #include "ui/EmptyPanel.h"
 #include "model/DayKeys.h"
@@ -80,7 +80,7 @@ private:
 
 void TestTeamView::initTestCase()
 {
-    applyTeamLook();
+    applyAppLook();
 }
 
 void TestTeamView::init()

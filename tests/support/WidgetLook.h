@@ -11,7 +11,7 @@
 
 // The application's look (as the application installs it): Fusion, the rounded
 // font and the dark palette with the blue accent.
-inline void applyTeamLook()
+inline void applyAppLook()
 {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);

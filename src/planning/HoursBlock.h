@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QTime>
+#include <QWidget>
+
+class QBoxLayout;
+class QCheckBox;
+class QLabel;
+class QTimeEdit;
+
+// The working hours of a day panel: the toggle "Renseigner les horaires" and,
+// while it is on, the times "Début" and "Fin" (hour and minute). In one row
+// when it fits the width, else in a column. Signals come from the user only.
+class HoursBlock : public QWidget
+{
+    Q_OBJECT
+
+public:
+    // `nextDayHint`: show "Fin le lendemain" while the end is before the start.
+    explicit HoursBlock(bool nextDayHint, QWidget* parent = nullptr);
+
+    // Shows the values without emitting anything.
+    void setHours(bool hasHours, const QTime& start, const QTime& end);
+
+    QCheckBox* toggle() const { return m_toggle; }
+    QTimeEdit* startPicker() const { return m_start; }
+    QTimeEdit* endPicker() const { return m_end; }
+    QLabel* nextDayLabel() const { return m_hint; }
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+signals:
+    void hasHoursEdited(bool hasHours);
+    void startEdited(const QTime& time);
+    void endEdited(const QTime& time);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void updateVisibility();
+    QSize rowSize() const;
+    void arrange(int width);
+
+    QCheckBox* m_toggle;
+    QWidget* m_startRow;
+    QWidget* m_endRow;
+    QTimeEdit* m_start;
+    QTimeEdit* m_end;
+    QLabel* m_hint = nullptr;
+    QBoxLayout* m_layout;
+};
