@@ -1,48 +1,24 @@
 #pragma once
 
-#include "support/WidgetLook.h"
+#include "PlanningFixture.h"
+#include "team/TeamLook.h"
 
 #include "model/DayKeys.h"
 #include "model/Person.h"
 #include "model/Store.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFile>
-#include <QLocale>
-#include <QTemporaryDir>
 #include <QTest>
 
-#include <ctime>
-#include <memory>
-
-// The day panels are tested in French, in Paris time, with the application's look.
-inline void useDayPanelSettings()
+// The planning fixture holding one collaborator, Anna, saved once, so that the
+// next save leaves the file as it was in the backup.
+struct DayPanelFixture : PlanningFixture
 {
-    qputenv("TZ", "Europe/Paris");
-    tzset();
-    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
-    applyAppLook();
-}
-
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-// A real Store in a temporary folder holding one collaborator, Anna, saved once,
-// so that the next save leaves the file as it was in the backup.
-struct DayPanelFixture
-{
-    std::unique_ptr<QTemporaryDir> dir;
-    std::unique_ptr<Store> store;
     QUuid annaID;
 
     void setUp(Person anna = Person{})
     {
-        dir = std::make_unique<QTemporaryDir>();
-        store = std::make_unique<Store>(dir->path());
+        PlanningFixture::setUp();
         if (anna.name.isEmpty())
             anna.name = QStringLiteral("Anna Lefèvre");
         if (anna.role.isEmpty())
@@ -51,19 +27,11 @@ struct DayPanelFixture
         store->upsertPerson(anna);
     }
 
-    void tearDown()
-    {
-        store.reset();
-        dir.reset();
-    }
-
-    QByteArray planning() const { return fileBytes(store->url()); }
-    QByteArray backup() const { return fileBytes(store->backupPath()); }
-    bool hasBackup() const { return QFile::exists(store->backupPath()); }
+    QByteArray planning() const { return planningBytes(); }
     // Exactly one save since the file held `before`: it is now the backup.
     bool savedOnceSince(const QByteArray& before) const
     {
-        return hasBackup() && backup() == before && planning() != before;
+        return hasBackup() && backupBytes() == before && planningBytes() != before;
     }
 
     // Anna as the planning file holds her now.
@@ -74,6 +42,14 @@ struct DayPanelFixture
         return anna ? *anna : Person{};
     }
 };
+
+// A grab at twice the resolution, kept under $KORVANEL_SHOTS for a look by eye.
+inline QImage dayPanelShot(QWidget* widget, const QString& name)
+{
+    const QImage image = renderWidget(widget, 2);
+    keepShot(image, name);
+    return image;
+}
 
 inline DayDetails detailsOn(const Person& person, const QDate& day)
 {

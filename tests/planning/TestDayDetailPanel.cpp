@@ -66,7 +66,7 @@ class TestDayDetailPanel : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { useDayPanelSettings(); }
+    void initTestCase() { usePlanningSettings(); }
     void cleanup() { m_fx.tearDown(); }
 
     void opening_data();
@@ -166,7 +166,7 @@ void TestDayDetailPanel::opening()
         QTest::keyClick(&panel, Qt::Key_Tab);
     QCOMPARE(m_fx.planning(), before);
     QVERIFY(!m_fx.hasBackup());
-    grabShot(&panel, filled ? QStringLiteral("day-panel-filled") : QStringLiteral("day-panel-empty"));
+    dayPanelShot(&panel, filled ? QStringLiteral("day-panel-filled") : QStringLiteral("day-panel-empty"));
 }
 
 void TestDayDetailPanel::status_data()
@@ -372,7 +372,7 @@ void TestDayDetailPanel::hours()
     DayDetails saved = detailsOn(m_fx.savedAnna(), monday);
     QCOMPARE(saved.start, QDateTime(monday, QTime(22, 0)));
     QCOMPARE(saved.end, QDateTime(monday, QTime(6, 0)));
-    grabShot(&panel, QStringLiteral("day-panel-hours"));
+    dayPanelShot(&panel, QStringLiteral("day-panel-hours"));
 
     file = m_fx.planning();
     QTest::mouseClick(hours->toggle(), Qt::LeftButton, {}, QPoint(6, hours->toggle()->height() / 2));

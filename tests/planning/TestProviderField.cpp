@@ -46,7 +46,7 @@ class TestProviderField : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase() { useDayPanelSettings(); }
+    void initTestCase() { usePlanningSettings(); }
     void init() { m_fx.setUp(); }
     void cleanup() { m_fx.tearDown(); }
 

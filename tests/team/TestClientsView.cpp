@@ -1,5 +1,5 @@
 #include "TeamFixture.h"
-#include "support/WidgetLook.h"
+#include "TeamLook.h"
 
 #include "ui/EmptyPanel.h"
 #include "import/ImportableTypes.h"
@@ -115,7 +115,7 @@ void TestClientsView::initTestCase()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     qputenv("TZ", "Europe/Paris");
     tzset();
-    applyAppLook();
+    applyTeamLook();
 }
 
 void TestClientsView::init()

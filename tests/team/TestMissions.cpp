@@ -1,5 +1,5 @@
 #include "TeamFixture.h"
-#include "support/WidgetLook.h"
+#include "TeamLook.h"
 
 #include "ui/EmptyPanel.h"
 #include "model/DayKeys.h"
@@ -102,7 +102,7 @@ void TestMissions::initTestCase()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     qputenv("TZ", "Europe/Paris");
     tzset();
-    applyAppLook();
+    applyTeamLook();
 }
 
 void TestMissions::init()

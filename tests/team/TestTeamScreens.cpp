@@ -1,5 +1,5 @@
 #include "TeamFixture.h"
-#include "support/WidgetLook.h"
+#include "TeamLook.h"
 
 #include "model/DayKeys.h"
 #include "ui/AdaptiveGridLayout.h"
@@ -94,7 +94,7 @@ void TestTeamScreens::initTestCase()
     QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     qputenv("TZ", "Europe/Paris");
     tzset();
-    applyAppLook();
+    applyTeamLook();
 }
 
 void TestTeamScreens::fillTeam()

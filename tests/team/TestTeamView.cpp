@@ -1,5 +1,5 @@
 #include "TeamFixture.h"
-#include "support/WidgetLook.h"
+#include "TeamLook.h"
 
 #include "ui/EmptyPanel.h"
 #include "model/DayKeys.h"
@@ -80,7 +80,7 @@ private:
 
 void TestTeamView::initTestCase()
 {
-    applyAppLook();
+    applyTeamLook();
 }
 
 void TestTeamView::init()

@@ -11,7 +11,7 @@
 
 // The application's look (as the application installs it): Fusion, the rounded
 // font and the dark palette with the blue accent.
-inline void applyAppLook()
+inline void applyTeamLook()
 {
     if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
         QApplication::setStyle(fusion);
