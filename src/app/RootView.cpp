@@ -2,13 +2,13 @@
 
 #include "branding/Branding.h"
 #include "branding/CompanyBrand.h"
-#include "ui/EmptyPanel.h"
 #include "ui/KorTheme.h"
 #include "ui/Typography.h"
 #include "model/Store.h"
 #include "platform/Dialogs.h"
 #include "platform/SymbolIcon.h"
 #include "pay/RemunerationView.h"
+#include "planning/PlanningView.h"
 #include "team/ClientsView.h"
 #include "team/TeamView.h"
 
@@ -23,27 +23,13 @@
 
 namespace {
 
-// The planning and pay screens are not part of this build: their own empty
-// panel, centred.
-QWidget* placeholderScreen(const QString& title, const QString& subtitle, const QString& icon)
-{
-    auto* screen = new QWidget;
-    auto* column = new QVBoxLayout(screen);
-    column->addStretch();
-    column->addWidget(new EmptyPanel(title, subtitle, icon, screen));
-    column->addStretch();
-    return screen;
-}
-
 // The screen of a section, created afresh each time the section is selected;
 // nothing for the branding section, which only the settings window shows.
 QWidget* makeSectionScreen(Section section, Store& store)
 {
     switch (section) {
     case Section::planning:
-        return placeholderScreen(QStringLiteral("Votre équipe commence ici"),
-                                 QStringLiteral("Ajoutez un contact pour afficher son calendrier."),
-                                 QStringLiteral("person.badge.plus"));
+        return new PlanningView(store);
     case Section::team:
         return new TeamView(store);
     case Section::clients:

@@ -1,6 +1,7 @@
 #include "app/AboutDialog.h"
 #include "app/ApplicationSettings.h"
 #include "branding/Branding.h"
+#include "planning/PlanningView.h"
 #include "ui/KorTheme.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
@@ -251,7 +252,7 @@ private slots:
                                     QStringLiteral("Clients"), QStringLiteral("Rémunération")}));
         QCOMPARE(root.selection(), std::optional<Section>(Section::planning));
         QCOMPARE(root.shownSection(), std::optional<Section>(Section::planning));
-        QVERIFY(root.screen());
+        QVERIFY(qobject_cast<PlanningView*>(root.screen()));
         QCOMPARE(sidebar->currentRow(), 0);
         QCOMPARE(root.findChild<QWidget*>(QStringLiteral("sidebar"))->width(), 240);
     }

@@ -1,0 +1,112 @@
+// The planning screen on a heavy planning, collaborator 0 on March 2024:
+// the three months drawn into an image at one and two device pixels per
+// point, against drawing a plain widget of the same size.
+#include "HeavyPlanning.h"
+
+#include "model/Store.h"
+#include "planning/PlanningView.h"
+#include "ui/KorTheme.h"
+#include "ui/Typography.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include "BenchTiming.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+Timing rowAt1, rowAt2, plainAt1, plainAt2;
+qint64 documentSize = 0;
+
+struct Screen
+{
+    QTemporaryDir dir;
+    std::unique_ptr<Store> store;
+    std::unique_ptr<PlanningView> view;
+    QWidget* monthsRow = nullptr;
+
+    Screen()
+    {
+        documentSize = heavy::writeHeavyPlanning(dir.path());
+        store = std::make_unique<Store>(dir.path());
+        view = std::make_unique<PlanningView>(*store);
+        view->resize(1040, 720);
+        const QDate today = QDate::currentDate();
+        view->stepMonth((2024 - today.year()) * 12 + (3 - today.month()));
+        view->show();
+        QApplication::processEvents();
+        monthsRow = view->findChild<QWidget*>(QStringLiteral("monthsRow"));
+    }
+};
+
+// Made in main(), and gone before the application object.
+std::unique_ptr<Screen> shared;
+
+Screen& screen()
+{
+    return *shared;
+}
+
+void renderInto(benchmark::State& state, Timing& timing, QWidget* widget, qreal ratio)
+{
+    QImage image(widget->size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    state.counters["pixels"] = double(image.width()) * image.height();
+    timed(state, timing, [&] {
+        image.fill(Qt::black);
+        widget->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
+        benchmark::DoNotOptimize(image.constBits());
+    });
+}
+
+void BM_MonthsRow(benchmark::State& state)
+{
+    const qreal ratio = qreal(state.range(0));
+    renderInto(state, ratio == 1 ? rowAt1 : rowAt2, screen().monthsRow, ratio);
+}
+
+void BM_PlainWidget(benchmark::State& state)
+{
+    const qreal ratio = qreal(state.range(0));
+    QWidget plain;
+    plain.resize(screen().monthsRow->size());
+    renderInto(state, ratio == 1 ? plainAt1 : plainAt2, &plain, ratio);
+}
+
+BENCHMARK(BM_MonthsRow)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainWidget)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+double ratio(const Timing& measured, const Timing& reference)
+{
+    return reference.perIteration() > 0 ? measured.perIteration() / reference.perIteration() : 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("TZ", "Europe/Paris");
+    QApplication application(argc, argv);
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    loadRoundedFont();
+    QApplication::setFont(textStyleFont(TextStyle::body));
+    QApplication::setPalette(KorTheme::darkPalette(KorTheme::blue()));
+    shared = std::make_unique<Screen>();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    shared.reset();
+    std::printf("planning file: %lld bytes\n", static_cast<long long>(documentSize));
+    if (rowAt1.iterations && plainAt1.iterations)
+        std::printf("months row / plain widget, ratio 1: %.2f\n", ratio(rowAt1, plainAt1));
+    if (rowAt2.iterations && plainAt2.iterations)
+        std::printf("months row / plain widget, ratio 2: %.2f (goal <= 50)\n", ratio(rowAt2, plainAt2));
+    return 0;
+}
