@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr double invoiceAmountLimit = 1e13;
+
 const QStringList dateAliases = {QStringLiteral("date de facture"), QStringLiteral("date")};
 const QStringList clientAliases = {QStringLiteral("nom du client"), QStringLiteral("client")};
 const QStringList htAliases = {QStringLiteral("montant ht"), QStringLiteral("ht")};
@@ -193,6 +195,10 @@ QList<TiimeInvoice> parseTiimeInvoices(const CellTable& table)
         invoice.date = *date;
         invoice.ht = *ht;
         invoice.ttc = parseAmount(cellText(row, ttcColumn)).value_or(*ht * 1.2);
+        // Beyond this no invoice is real, and spreading it over days could
+        // overflow into amounts that can never be saved.
+        if (!(std::abs(invoice.ht) < invoiceAmountLimit) || !(std::abs(invoice.ttc) < invoiceAmountLimit))
+            continue;
         invoice.id = invoice.number + u'|' + client + u'|' + QString::number(date->toSecsSinceEpoch()) + QStringLiteral(".0");
         invoices.append(invoice);
     }

@@ -458,7 +458,8 @@ void Store::applyInvoiceMatches(const QList<InvoiceMatch>& matches, const QUuid&
                 const double ht = match.invoice.ht;
                 const double share = roundedToCents(ht / double(n));
                 const double last = roundedToCents(ht - share * double(n - 1));
-                for (qsizetype i = 0; i < n; ++i) {
+                // A non-finite amount could never be saved again.
+                for (qsizetype i = 0; std::isfinite(share) && std::isfinite(last) && i < n; ++i) {
                     const auto it = details.find(match.dayKeys.at(i));
                     if (it != details.end())
                         it->amount = i == n - 1 ? last : share;

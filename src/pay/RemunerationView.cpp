@@ -5,17 +5,26 @@
 #include "import/InvoiceRows.h"
 #include "import/TableReader.h"
 #include "model/Store.h"
+#include "pay/CardStyle.h"
+#include "ui/CardPanel.h"
+#include "pay/ExpenseList.h"
 #include "pay/InvoiceImportTexts.h"
 #include "pay/MonthPaySection.h"
 #include "pay/PayClock.h"
+#include "pay/PayBlocks.h"
 #include "pay/PayEntries.h"
+#include "pay/RevenueLines.h"
+#include "pay/RevenuePanel.h"
 #include "platform/ChosenFile.h"
 #include "platform/Dialogs.h"
 #include "platform/SymbolIcon.h"
 #include "text/NameSort.h"
+#include "ui/AdaptiveGridLayout.h"
 #include "ui/EmptyPanel.h"
 #include "ui/Labels.h"
+#include "ui/MoneyText.h"
 #include "ui/ScreenLayout.h"
+#include "ui/Typography.h"
 
 #include <QComboBox>
 #include <QHBoxLayout>
@@ -63,9 +72,27 @@ RemunerationView::RemunerationView(Store& store, bool showsRevenueSummary, bool 
                                QStringLiteral("Importer les factures Tiime"));
     row->addWidget(m_import);
     personColumn->addLayout(row);
+    if (m_showsRevenueSummary) {
+        m_revenueArea = new QWidget;
+        auto* revenueColumn = new QVBoxLayout(m_revenueArea);
+        revenueColumn->setContentsMargins(0, 0, 0, 0);
+        revenueColumn->setSpacing(24);
+        auto* panelColumn = new QVBoxLayout;
+        m_revenuePanel = new RevenuePanel(m_store);
+        panelColumn->addWidget(m_revenuePanel);
+        revenueColumn->addWidget(cardStyle(panelColumn));
+        m_blocksArea = new QWidget;
+        m_blocks = new AdaptiveGridLayout(300, 0, 16, 16, m_blocksArea);
+        revenueColumn->addWidget(m_blocksArea);
+        personColumn->addWidget(m_revenueArea);
+    }
     m_monthSection = new MonthPaySection;
     personColumn->addWidget(m_monthSection);
     column->addWidget(m_personArea);
+    if (m_showsExpenses) {
+        m_expensesArea = expensesSection();
+        column->addWidget(m_expensesArea);
+    }
     column->addStretch(1);
 
     connect(m_picker, &QComboBox::activated, this, [this](int index) {
@@ -187,7 +214,55 @@ void RemunerationView::refresh()
         m_picker->setCurrentIndex(m_picker->findData(person->id));
     }
     const QList<PayEntry> entries = payEntries(*person, m_store.clients());
+    if (m_showsRevenueSummary) {
+        const QDateTime now = payNow();
+        m_revenuePanel->showRevenue(yearLines(entries, m_store.revenueHistory(), m_store.invoices(), now.date().year()),
+                                    now.date().year(), periodComparison(m_store.invoices(), now.date()));
+        // The cards only read: they are simply made again.
+        while (QLayoutItem* item = m_blocks->takeAt(0)) {
+            item->widget()->deleteLater();
+            delete item;
+        }
+        for (const PayBlock& block : payBlocks(entries)) {
+            m_blocks->addWidget(new PayBlockCard(block, m_blocksArea));
+        }
+    }
     m_monthSection->showMonth(person->id, entries, person->details.value_or(QMap<QString, DayDetails>()), m_month);
+}
+
+QWidget* RemunerationView::expensesSection()
+{
+    auto* section = new QWidget;
+    auto* column = new QVBoxLayout(section);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(12);
+    auto* title = new QLabel(QStringLiteral("Dépenses et charges"));
+    QFont titleFont = textStyleFont(TextStyle::title2);
+    titleFont.setBold(true);
+    title->setFont(titleFont);
+    column->addWidget(title);
+    auto* lists = new QWidget;
+    auto* grid = new AdaptiveGridLayout(320, 0, 16, 16, lists);
+    m_subscriptions = new ExpenseList(m_store, ExpenseKind::subscription,
+                                      QStringLiteral("Abonnements et frais mensuels (HT)"), lists);
+    m_charges = new ExpenseList(m_store, ExpenseKind::charge, QStringLiteral("Charges (URSSAF, TVA, salaire…)"), lists);
+    grid->addWidget(m_subscriptions);
+    grid->addWidget(m_charges);
+    column->addWidget(lists);
+    auto* totalRow = new QHBoxLayout;
+    auto* totalText = new QLabel(QStringLiteral("TOTAL DÉPENSES ET CHARGES"));
+    QFont bold = totalText->font();
+    bold.setBold(true);
+    totalText->setFont(bold);
+    m_expensesTotal = new QLabel(moneyText(expensesTotal(m_store.expenses())));
+    m_expensesTotal->setFont(bold);
+    totalRow->addWidget(totalText);
+    totalRow->addStretch(1);
+    totalRow->addWidget(m_expensesTotal);
+    column->addWidget(cardStyle(totalRow));
+    connect(&m_store, &Store::expensesChanged, m_expensesTotal,
+            [this] { m_expensesTotal->setText(moneyText(expensesTotal(m_store.expenses()))); });
+    return section;
 }
 
 void RemunerationView::chooseInvoiceFile()

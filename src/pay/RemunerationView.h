@@ -12,7 +12,11 @@
 #include <functional>
 #include <optional>
 
+class AdaptiveGridLayout;
 class EmptyPanel;
+class ExpenseList;
+class QLabel;
+class RevenuePanel;
 class MonthPaySection;
 class QComboBox;
 class QPushButton;
@@ -68,11 +72,17 @@ public:
     // The revenue card with the pay blocks, and the expenses; null when switched off.
     QWidget* revenueArea() const { return m_revenueArea; }
     QWidget* expensesArea() const { return m_expensesArea; }
+    RevenuePanel* revenuePanel() const { return m_revenuePanel; }
+    QWidget* payBlocksArea() const { return m_blocksArea; }
+    ExpenseList* subscriptions() const { return m_subscriptions; }
+    ExpenseList* charges() const { return m_charges; }
+    QLabel* expensesTotalLabel() const { return m_expensesTotal; }
 
 private:
     void refresh();
     void refreshPicker(const QList<Person>& sorted);
     void showImportOutcome();
+    QWidget* expensesSection();
 
     Store& m_store;
     const bool m_showsRevenueSummary;
@@ -91,5 +101,11 @@ private:
     MonthPaySection* m_monthSection = nullptr;
     QWidget* m_revenueArea = nullptr;
     QWidget* m_expensesArea = nullptr;
+    RevenuePanel* m_revenuePanel = nullptr;
+    QWidget* m_blocksArea = nullptr;
+    AdaptiveGridLayout* m_blocks = nullptr;
+    ExpenseList* m_subscriptions = nullptr;
+    ExpenseList* m_charges = nullptr;
+    QLabel* m_expensesTotal = nullptr;
     QList<std::pair<QUuid, QString>> m_pickerItems;
 };

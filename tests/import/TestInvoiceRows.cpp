@@ -181,6 +181,11 @@ void TestInvoiceRows::rows_data()
         << table({row("", "1"), row("31/02/2024", "1"), row("01/05/2024", "1 000 000,0,0"),
                   row("01/05/2024", "12 34"), row("01/05/2024", "1", {}, {}, {}, "  "), {"01/05/2024"}})
         << QStringList{};
+    QTest::newRow("amounts of 10^13 or more are skipped")
+        << table({row("01/05/2024", "1e307"), row("01/05/2024", "10000000000000"),
+                  row("01/05/2024", "9000000000000"), row("01/05/2024", "1", {}, {}, "-1e13"),
+                  row("01/05/2024", "9999999999999", {}, {}, "9999999999999")})
+        << QStringList{"F-1|Dupont|2024-05-01|1e+13|1e+13|unpaid"};
     QTest::newRow("header only") << table({}) << QStringList{};
 }
 

@@ -69,6 +69,7 @@ private slots:
     void invoiceAmounts_data();
     void invoiceAmounts();
     void invoiceStatusesOnlyRise();
+    void hugeInvoiceFillsNoDay();
     void invoiceMatchesForNobodyChangeNothing();
     void booking();
     void deletingAPersonEmptiesTheirCrewPlaces();
@@ -278,6 +279,24 @@ void TestStoreOperations::invoiceStatusesOnlyRise()
     QVERIFY(!details.value("2025-03-04").amount);
     QCOMPARE(details.size(), 3);
     QVERIFY(savedFile().contains("Factur\xC3\xA9"));
+}
+
+// Spread in cents, 10^307 overflows: no day gets an amount that could never be saved.
+void TestStoreOperations::hugeInvoiceFillsNoDay()
+{
+    Store& store = *m_store;
+    Person person;
+    person.details = QMap<QString, DayDetails>{{"2025-03-03", dayFor("S")}, {"2025-03-04", dayFor("S")},
+                                               {"2025-03-05", dayFor("S")}};
+    store.upsertPerson(person);
+    store.applyInvoiceMatches(
+        {InvoiceMatch{invoice("1", "F1", "S", 1e307), person.details->keys(), PayStatus::paid, true}}, person.id);
+    for (const DayDetails& day : *store.people().first().details) {
+        QVERIFY(!day.amount);
+        QCOMPARE(day.payStatus, PayStatus::paid);
+    }
+    QVERIFY(!store.error());
+    QVERIFY(store.save());
 }
 
 void TestStoreOperations::invoiceMatchesForNobodyChangeNothing()

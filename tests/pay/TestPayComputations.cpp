@@ -1,3 +1,4 @@
+#include "PayFixture.h"
 #include "pay/PayClock.h"
 #include "pay/PayEntries.h"
 #include "pay/RevenueLines.h"
@@ -22,17 +23,6 @@ DayDetails details(const QString& provider, std::optional<double> amount = {})
     d.provider = provider;
     d.amount = amount;
     return d;
-}
-
-PayEntry entry(const QString& client, const QDate& day, double amount, bool intermittent = false)
-{
-    PayEntry e;
-    e.key = day.toString(QStringLiteral("yyyy-MM-dd"));
-    e.day = day;
-    e.client = client;
-    e.amount = amount;
-    e.intermittent = intermittent;
-    return e;
 }
 
 TiimeInvoice invoice(const QDateTime& date, double ht, double ttc)
@@ -131,12 +121,12 @@ private slots:
 
     void groupsByClientAndMonth()
     {
-        const QList<PayEntry> entries{entry(QStringLiteral("Acme"), QDate(2025, 3, 5), 100),
-                                      entry(QStringLiteral("Acme"), QDate(2025, 3, 3), 200),
-                                      entry(QStringLiteral("Acme"), QDate(2025, 3, 4), 300.5),
-                                      entry(QStringLiteral("Acme"), QDate(2025, 4, 5), 50),
-                                      entry(QString(), QDate(2025, 4, 12), 0),
-                                      entry(QStringLiteral("acme"), QDate(2025, 3, 20), 1)};
+        const QList<PayEntry> entries{payEntryOn(QStringLiteral("Acme"), QDate(2025, 3, 5), 100),
+                                      payEntryOn(QStringLiteral("Acme"), QDate(2025, 3, 3), 200),
+                                      payEntryOn(QStringLiteral("Acme"), QDate(2025, 3, 4), 300.5),
+                                      payEntryOn(QStringLiteral("Acme"), QDate(2025, 4, 5), 50),
+                                      payEntryOn(QString(), QDate(2025, 4, 12), 0),
+                                      payEntryOn(QStringLiteral("acme"), QDate(2025, 3, 20), 1)};
         const QList<PayGroup> groups = payGroups(entries);
         QCOMPARE(groups.size(), 4);
         QCOMPARE(groups[0].id, QStringLiteral("Acme|2025-3"));
@@ -159,20 +149,20 @@ private slots:
         const QDateTime mid2023(QDate(2023, 6, 1), QTime(12, 0));
         QTest::newRow("nothing") << QList<PayEntry>() << QList<YearRevenue>() << QList<TiimeInvoice>() << QString();
         QTest::newRow("no line for the current year without source")
-            << QList<PayEntry>{entry("A", QDate(2024, 2, 1), 100), entry("A", QDate(2026, 2, 1), 50)}
+            << QList<PayEntry>{payEntryOn("A", QDate(2024, 2, 1), 100), payEntryOn("A", QDate(2026, 2, 1), 50)}
             << QList<YearRevenue>() << QList<TiimeInvoice>()
             << QStringLiteral("2024:planning:100:120:- 2026:planning:50:60:-");
         QTest::newRow("manual beats invoices beats planning")
-            << QList<PayEntry>{entry("A", QDate(2022, 2, 1), 10), entry("A", QDate(2023, 2, 1), 20),
-                               entry("A", QDate(2024, 2, 1), 30)}
+            << QList<PayEntry>{payEntryOn("A", QDate(2022, 2, 1), 10), payEntryOn("A", QDate(2023, 2, 1), 20),
+                               payEntryOn("A", QDate(2024, 2, 1), 30)}
             << QList<YearRevenue>{revenue(2022, 1000, 1100), revenue(2022, 5, 5)}
             << QList<TiimeInvoice>{invoice(mid2023, 400, 470), invoice(mid2023, 100, 130)}
             << QStringLiteral("2022:manual:1000:1100:- 2023:invoices2:500:600:-0.454545 2024:planning:30:36:-0.94");
         QTest::newRow("a current-year record leaves the planning")
-            << QList<PayEntry>{entry("A", QDate(2025, 2, 1), 100)} << QList<YearRevenue>{revenue(2025, 9, 9)}
+            << QList<PayEntry>{payEntryOn("A", QDate(2025, 2, 1), 100)} << QList<YearRevenue>{revenue(2025, 9, 9)}
             << QList<TiimeInvoice>() << QStringLiteral("2025:planning:100:120:-");
         QTest::newRow("intermittent days count nowhere")
-            << QList<PayEntry>{entry("A", QDate(2023, 2, 1), 100, true)} << QList<YearRevenue>()
+            << QList<PayEntry>{payEntryOn("A", QDate(2023, 2, 1), 100, true)} << QList<YearRevenue>()
             << QList<TiimeInvoice>() << QString();
         QTest::newRow("growth over the nearest earlier line, none from the current year on")
             << QList<PayEntry>() << QList<YearRevenue>{revenue(2021, 80, 100), revenue(2023, 120, 150),
@@ -181,7 +171,7 @@ private slots:
             << QStringLiteral("2021:manual:80:100:- 2023:manual:120:150:0.5 2025:invoices1:200:240:- "
                               "2026:manual:1:300:-");
         QTest::newRow("no growth after a zero line")
-            << QList<PayEntry>{entry("A", QDate(2022, 2, 1), 0)} << QList<YearRevenue>{revenue(2023, 10, 12)}
+            << QList<PayEntry>{payEntryOn("A", QDate(2022, 2, 1), 0)} << QList<YearRevenue>{revenue(2023, 10, 12)}
             << QList<TiimeInvoice>() << QStringLiteral("2022:planning:0:0:- 2023:manual:10:12:-");
     }
 

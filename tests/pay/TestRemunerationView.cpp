@@ -330,9 +330,8 @@ private slots:
         m_view = std::make_unique<RemunerationView>(*m_store, false, false);
 
         ScriptedDialogs dialogs;
-        const QString path = importData(file);
-        dialogs.files << path;
-        dialogs.answers << 1; // "Annuler"
+        dialogs.files.enqueue(importData(file));
+        dialogs.answers.enqueue(1); // "Annuler"
         forgetSaves(*m_store);
         m_view->importButton()->click();
         QCOMPARE(dialogs.asked.size(), 1);
@@ -347,8 +346,8 @@ private slots:
         QVERIFY(!saved(*m_store));
         QVERIFY(!m_view->isImportConfirmationPresented());
 
-        dialogs.files << path << path;
-        dialogs.answers << 0 << 0; // "Appliquer", for this import and the next
+        dialogs.files.enqueue(importData(file));
+        dialogs.answers.enqueue(0); // "Appliquer"
         m_view->importButton()->click();
         const QMap<QString, DayDetails> stored = *m_store->person(alice.id)->details;
         QCOMPARE(stored.value("2024-03-12").amount, std::optional<double>(500.17));
@@ -362,6 +361,8 @@ private slots:
         QVERIFY(fileBytes(m_store->backupPath()).contains("500.17"));
 
         // A second import adds and fills nothing.
+        dialogs.files.enqueue(importData(file));
+        dialogs.answers.enqueue(0);
         m_view->importButton()->click();
         QCOMPARE(m_store->invoices().size(), 3);
         QVERIFY(!dialogs.asked.last().text.contains(QStringLiteral("réparti")));
@@ -397,7 +398,7 @@ private slots:
             QVERIFY(large.open(QIODevice::WriteOnly));
             QVERIFY(large.resize(64 * 1024 * 1024 + 1));
         }
-        dialogs.files << path;
+        dialogs.files.enqueue(path);
         m_view->importButton()->click();
         QCOMPARE(dialogs.asked.size(), 1);
         QCOMPARE(dialogs.asked[0].title, QStringLiteral("Import Tiime"));
@@ -406,8 +407,7 @@ private slots:
         QVERIFY(!m_view->isImportMessagePresented());
         QVERIFY(!QFile::exists(m_store->url()));
 
-        dialogs.asked.clear();
-        dialogs.files.clear(); // a cancelled chooser
+        dialogs.asked.clear(); // no file queued: a cancelled chooser
         m_view->importButton()->click();
         QVERIFY(dialogs.asked.isEmpty());
     }
