@@ -52,9 +52,9 @@ AvailabilityEditor::AvailabilityEditor(Store& store, QUuid personID, QDate initi
     form.addRow(QStringLiteral("Du"), m_start);
     form.addRow(QStringLiteral("Au"), m_end);
     form.addRow(QStringLiteral("Disponibilité"), m_status);
-    QLabel* caption = secondaryLabel(
-        QStringLiteral("La disponibilité s’applique à tous les jours de la période sélectionnée."), this,
-        TextWrap::words);
+    QLabel* caption =
+        secondaryLabel(QStringLiteral("La disponibilité s’applique à tous les jours de la période sélectionnée."), this,
+                       TextWrap::words);
     caption->setFont(textStyleFont(TextStyle::caption));
     form.addRow(caption);
 

@@ -5,6 +5,7 @@
 #include "planning/DayPanelLayout.h"
 #include "planning/HoursBlock.h"
 #include "planning/ProviderField.h"
+#include "text/Capitalization.h"
 #include "ui/AmountField.h"
 #include "ui/Buttons.h"
 #include "ui/DayFieldPickers.h"
@@ -24,28 +25,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-// Each word of the date from its first letter in upper case ("Lundi 3 Mars 2025").
-QString capitalisedWords(const QString& text, const QLocale& locale)
-{
-    QString result;
-    bool wordStart = true;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text.at(i);
-        if (c.isSpace()) {
-            wordStart = true;
-            result += c;
-        } else if (wordStart) {
-            wordStart = false;
-            const qsizetype length = c.isHighSurrogate() && i + 1 < text.size() ? 2 : 1;
-            result += locale.toUpper(text.mid(i, length));
-            i += length - 1;
-        } else {
-            result += c;
-        }
-    }
-    return result;
-}
 
 QVariant statusTag(const std::optional<Availability>& status)
 {
@@ -83,7 +62,7 @@ DayDetailPanel::DayDetailPanel(Store& store, QUuid personID, QDate day, QWidget*
     QWidget* content = column->parentWidget();
 
     const QLocale locale;
-    m_title = dayPanelTitle(capitalisedWords(locale.toString(day, QLocale::LongFormat), locale), content);
+    m_title = dayPanelTitle(capitalizedWords(locale.toString(day, QLocale::LongFormat), locale), content);
     m_periodButton = new QPushButton(QStringLiteral("Modifier une période"), content);
     makeBordered(m_periodButton);
     m_closeButton = panelCloseButton(QStringLiteral("Fermer les détails"), content);
@@ -106,6 +85,7 @@ DayDetailPanel::DayDetailPanel(Store& store, QUuid personID, QDate day, QWidget*
     column->addWidget(m_hours);
     m_notes = dayNotesField(content);
     column->addWidget(m_notes);
+    column->addStretch(1);
 
     showDetails(std::nullopt);
     showStatus();
@@ -208,8 +188,8 @@ void DayDetailPanel::takeStoredDay()
     if (!person)
         return;
     const QString key = dateKey(m_day);
-    const DayDetails stored = person->details && person->details->contains(key) ? person->details->value(key)
-                                                                                 : defaultDayDetails(m_day);
+    const DayDetails stored =
+        person->details && person->details->contains(key) ? person->details->value(key) : defaultDayDetails(m_day);
     if (!(stored == m_details)) {
         const DayDetails shown = m_details;
         m_details = stored;

@@ -49,7 +49,6 @@ QVBoxLayout* dayPanelColumn(QWidget* panel)
     QVBoxLayout* column = scrollingColumn(panel);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(14);
-    column->setAlignment(Qt::AlignTop);
     QWidget* content = column->parentWidget();
     QPalette black = content->palette();
     black.setColor(QPalette::Window, Qt::black);

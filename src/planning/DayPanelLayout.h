@@ -20,7 +20,8 @@ struct Person;
 // The parts the single-day and the multiple-day panels share.
 
 // The body of a day panel: a vertical scroll area on black filling `panel`,
-// holding a column with 20 points of inset and 14 between its children.
+// holding a column with 20 points of inset and 14 between its children. The
+// panel ends the column with a stretch, so that it keeps to the top.
 QVBoxLayout* dayPanelColumn(QWidget* panel);
 
 // "name · role", also for an empty role.

@@ -1,13 +1,12 @@
 #include "planning/HoursBlock.h"
 
 #include "ui/KorTheme.h"
+#include "ui/RowOrColumnLayout.h"
 #include "ui/Typography.h"
 
-#include <QBoxLayout>
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QResizeEvent>
 #include <QSignalBlocker>
 #include <QTimeEdit>
 
@@ -29,7 +28,6 @@ QWidget* labelledPicker(const QString& label, QTimeEdit* picker, QWidget* parent
     picker->setDisplayFormat(QStringLiteral("HH:mm"));
     picker->setAccessibleName(label);
     layout->addWidget(picker);
-    layout->addStretch(1);
     return row;
 }
 
@@ -43,12 +41,8 @@ HoursBlock::HoursBlock(bool nextDayHint, QWidget* parent) : QWidget(parent)
     m_startRow = labelledPicker(QStringLiteral("Début"), m_start, this);
     m_endRow = labelledPicker(QStringLiteral("Fin"), m_end, this);
 
-    m_layout = new QBoxLayout(QBoxLayout::LeftToRight, this);
+    m_layout = new RowOrColumnLayout(rowSpacing, columnSpacing, Qt::AlignLeft, Qt::AlignLeft, this);
     m_layout->setContentsMargins(0, 0, 0, 0);
-    m_layout->setSpacing(rowSpacing);
-    // The width is the parent's to give: at any width narrower than the row the
-    // block turns into a column.
-    m_layout->setSizeConstraint(QLayout::SetNoConstraint);
     m_layout->addWidget(m_toggle);
     m_layout->addWidget(m_startRow);
     m_layout->addWidget(m_endRow);
@@ -60,7 +54,6 @@ HoursBlock::HoursBlock(bool nextDayHint, QWidget* parent) : QWidget(parent)
         m_hint->setPalette(orange);
         m_layout->addWidget(m_hint);
     }
-    m_layout->addStretch(1);
 
     // clicked and a user's time edits only: the values are shown under blockers.
     connect(m_toggle, &QCheckBox::clicked, this, [this](bool on) {
@@ -100,51 +93,4 @@ void HoursBlock::updateVisibility()
     m_endRow->setVisible(on);
     if (m_hint)
         m_hint->setVisible(on && m_end->time() < m_start->time());
-    arrange(width());
-    updateGeometry();
-}
-
-QSize HoursBlock::rowSize() const
-{
-    int width = 0;
-    int height = 0;
-    int shown = 0;
-    for (const QWidget* item : {static_cast<QWidget*>(m_toggle), m_startRow, m_endRow, static_cast<QWidget*>(m_hint)}) {
-        if (!item || item->isHidden())
-            continue;
-        const QSize size = item->sizeHint();
-        width += size.width();
-        height = qMax(height, size.height());
-        ++shown;
-    }
-    return {width + rowSpacing * qMax(0, shown - 1), height};
-}
-
-void HoursBlock::arrange(int width)
-{
-    const bool row = width <= 0 || width >= rowSize().width();
-    m_layout->setDirection(row ? QBoxLayout::LeftToRight : QBoxLayout::TopToBottom);
-    m_layout->setSpacing(row ? rowSpacing : columnSpacing);
-}
-
-QSize HoursBlock::sizeHint() const
-{
-    return m_layout->sizeHint();
-}
-
-QSize HoursBlock::minimumSizeHint() const
-{
-    // Narrow enough for a column: the widest item.
-    return m_layout->direction() == QBoxLayout::TopToBottom ? m_layout->minimumSize()
-                                                             : QSize(m_toggle->sizeHint().width(),
-                                                                     m_layout->minimumSize().height());
-}
-
-void HoursBlock::resizeEvent(QResizeEvent* event)
-{
-    QWidget::resizeEvent(event);
-    const QBoxLayout::Direction before = m_layout->direction();
-    arrange(event->size().width());
-    if (m_layout->direction() != before)
-        updateGeometry();
 }

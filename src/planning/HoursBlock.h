@@ -3,10 +3,10 @@
 #include <QTime>
 #include <QWidget>
 
-class QBoxLayout;
 class QCheckBox;
 class QLabel;
 class QTimeEdit;
+class RowOrColumnLayout;
 
 // The working hours of a day panel: the toggle "Renseigner les horaires" and,
 // while it is on, the times "Début" and "Fin" (hour and minute). In one row
@@ -27,21 +27,13 @@ public:
     QTimeEdit* endPicker() const { return m_end; }
     QLabel* nextDayLabel() const { return m_hint; }
 
-    QSize sizeHint() const override;
-    QSize minimumSizeHint() const override;
-
 signals:
     void hasHoursEdited(bool hasHours);
     void startEdited(const QTime& time);
     void endEdited(const QTime& time);
 
-protected:
-    void resizeEvent(QResizeEvent* event) override;
-
 private:
     void updateVisibility();
-    QSize rowSize() const;
-    void arrange(int width);
 
     QCheckBox* m_toggle;
     QWidget* m_startRow;
@@ -49,5 +41,5 @@ private:
     QTimeEdit* m_start;
     QTimeEdit* m_end;
     QLabel* m_hint = nullptr;
-    QBoxLayout* m_layout;
+    RowOrColumnLayout* m_layout;
 };

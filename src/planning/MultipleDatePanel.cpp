@@ -146,6 +146,7 @@ MultipleDatePanel::MultipleDatePanel(Store& store, QUuid personID, QList<QDate> 
                                     content, TextWrap::words);
     footer->setFont(textStyleFont(TextStyle::caption));
     column->addWidget(footer);
+    column->addStretch(1);
 
     m_fingerprint = fingerprint();
     m_apply->setEnabled(false);
@@ -208,8 +209,7 @@ std::optional<PayStatus> MultipleDatePanel::payStatus() const
 bool MultipleDatePanel::writesDetails() const
 {
     return !m_provider->text().trimmed().isEmpty() || !m_location->text().trimmed().isEmpty()
-           || !m_notes->toPlainText().trimmed().isEmpty() || m_hasHours || amount() || intermittent()
-           || payStatus();
+           || !m_notes->toPlainText().trimmed().isEmpty() || m_hasHours || amount() || intermittent() || payStatus();
 }
 
 bool MultipleDatePanel::hasChanges() const
@@ -270,8 +270,8 @@ void MultipleDatePanel::applyToDates()
                 person.days.insert(key, status.availability);
             if (!details)
                 continue;
-            DayDetails d = person.details && person.details->contains(key) ? person.details->value(key)
-                                                                           : defaultDayDetails(day);
+            DayDetails d =
+                person.details && person.details->contains(key) ? person.details->value(key) : defaultDayDetails(day);
             if (!provider.isEmpty())
                 d.provider = provider;
             if (!location.isEmpty())

@@ -103,14 +103,15 @@ void TestDayDetailPanel::opening_data()
     QTest::addColumn<bool>("hasHours");
     QTest::addColumn<QString>("subtitle");
     // status, provider, place, amount, type, payment, start, end, notes
-    QTest::newRow("day without entry")
-        << false << QString() << QStringList{"Non renseigné", "", "", "", "Facture", "À facturer", "09:00", "18:00", ""}
-        << false << QStringLiteral("Anna Lefèvre · ");
-    QTest::newRow("stored day")
-        << true << QStringLiteral("Régie")
-        << QStringList{"Option", "Canal Prod", "Studio 4", "450,5", "Intermittent", "Payé", "08:30", "17:15",
-                       "Badge à l’accueil"}
-        << true << QStringLiteral("Anna Lefèvre · Régie");
+    QTest::newRow("day without entry") << false << QString()
+                                       << QStringList{"Non renseigné", "",      "",      "", "Facture",
+                                                      "À facturer",    "09:00", "18:00", ""}
+                                       << false << QStringLiteral("Anna Lefèvre · ");
+    QTest::newRow("stored day") << true << QStringLiteral("Régie")
+                                << QStringList{"Option", "Canal Prod",   "Studio 4",
+                                               "450,5",  "Intermittent", "Payé",
+                                               "08:30",  "17:15",        "Badge à l’accueil"}
+                                << true << QStringLiteral("Anna Lefèvre · Régie");
 }
 
 void TestDayDetailPanel::opening()
@@ -152,8 +153,7 @@ void TestDayDetailPanel::opening()
     QCOMPARE(actual, shown);
     QCOMPARE(panel.hoursBlock()->toggle()->isChecked(), hasHours);
     QCOMPARE(panel.hoursBlock()->startPicker()->isVisible(), hasHours);
-    QCOMPARE(pickerTexts(panel.statusPicker()),
-             (QStringList{"Non renseigné", "Disponible", "Option", "Indisponible"}));
+    QCOMPARE(pickerTexts(panel.statusPicker()), (QStringList{"Non renseigné", "Disponible", "Option", "Indisponible"}));
     QCOMPARE(pickerTexts(panel.typePicker()), (QStringList{"Facture", "Intermittent"}));
     QCOMPARE(pickerTexts(panel.paymentPicker()), (QStringList{"À facturer", "Facturé", "Payé"}));
     QCOMPARE(panel.locationField()->placeholderText(), QStringLiteral("Lieu / adresse"));
@@ -174,9 +174,15 @@ void TestDayDetailPanel::status_data()
     QTest::addColumn<QString>("before");
     QTest::addColumn<QString>("chosen");
     QTest::addColumn<QString>("after");
-    QTest::newRow("available on a day without entry") << "" << "Disponible" << "Disponible";
-    QTest::newRow("not set on an available day") << "Disponible" << "Non renseigné" << "";
-    QTest::newRow("option over unavailable") << "Indisponible" << "Option" << "Option";
+    QTest::newRow("available on a day without entry") << ""
+                                                      << "Disponible"
+                                                      << "Disponible";
+    QTest::newRow("not set on an available day") << "Disponible"
+                                                 << "Non renseigné"
+                                                 << "";
+    QTest::newRow("option over unavailable") << "Indisponible"
+                                             << "Option"
+                                             << "Option";
 }
 
 void TestDayDetailPanel::status()
@@ -373,6 +379,17 @@ void TestDayDetailPanel::hours()
     QCOMPARE(saved.start, QDateTime(monday, QTime(22, 0)));
     QCOMPARE(saved.end, QDateTime(monday, QTime(6, 0)));
     dayPanelShot(&panel, QStringLiteral("day-panel-hours"));
+    const auto top = [&panel](QWidget* widget) { return widget->mapTo(&panel, QPoint()).y(); };
+    QCOMPARE(top(hours->startPicker()->parentWidget()) > top(hours->toggle()) + 4, false);
+    // Narrower than the row, the hours are stacked.
+    panel.resize(480, 620);
+    QTRY_VERIFY(top(hours->startPicker()->parentWidget()) > top(hours->toggle()) + hours->toggle()->height() / 2);
+    QVERIFY(top(hours->nextDayLabel()) > top(hours->endPicker()));
+    // The cards, one a row now, all stand above the hours.
+    QVERIFY(top(panel.statusPicker()) > top(panel.paymentPicker()));
+    QVERIFY(top(panel.statusPicker()) + panel.statusPicker()->height() <= top(hours->toggle()));
+    dayPanelShot(&panel, QStringLiteral("day-panel-narrow"));
+    panel.resize(900, 420);
 
     file = m_fx.planning();
     QTest::mouseClick(hours->toggle(), Qt::LeftButton, {}, QPoint(6, hours->toggle()->height() / 2));

@@ -173,8 +173,7 @@ void TestMultipleDatePanel::look()
     QCOMPARE(pickerTexts(panel->statusPicker()),
              (QStringList{"Ne pas modifier", "Non renseigné", "Disponible", "Option", "Indisponible"}));
     QCOMPARE(pickerTexts(panel->typePicker()), (QStringList{"Type inchangé", "Facture", "Intermittent"}));
-    QCOMPARE(pickerTexts(panel->paymentPicker()),
-             (QStringList{"Paiement inchangé", "À facturer", "Facturé", "Payé"}));
+    QCOMPARE(pickerTexts(panel->paymentPicker()), (QStringList{"Paiement inchangé", "À facturer", "Facturé", "Payé"}));
     QCOMPARE(panel->hoursBlock()->startPicker()->time(), QTime(9, 0));
     QCOMPARE(panel->hoursBlock()->endPicker()->time(), QTime(18, 0));
     QVERIFY(!panel->hoursBlock()->startPicker()->isVisible());
@@ -220,24 +219,23 @@ void TestMultipleDatePanel::apply_data()
 {
     QTest::addColumn<QStringList>("edits");
     QTest::addColumn<QStringList>("days");
-    QTest::newRow("a client alone")
-        << QStringList{"provider=Canal"}
-        << QStringList{"·|Canal||off 09:00-18:00||nil|nil|nil",
-                       "Indisponible|Canal|Studio|on 07:00-15:00|Badge|300|true|Payé",
-                       "Disponible|Canal||off 09:00-18:00||nil|nil|nil"};
+    QTest::newRow("a client alone") << QStringList{"provider=Canal"}
+                                    << QStringList{"·|Canal||off 09:00-18:00||nil|nil|nil",
+                                                   "Indisponible|Canal|Studio|on 07:00-15:00|Badge|300|true|Payé",
+                                                   "Disponible|Canal||off 09:00-18:00||nil|nil|nil"};
     QTest::newRow("not set alone") << QStringList{"status=Non renseigné"}
                                    << QStringList{"·|—", "·|Ancien|Studio|on 07:00-15:00|Badge|300|true|Payé", "·|—"};
     QTest::newRow("available alone") << QStringList{"status=Disponible"}
                                      << QStringList{"Disponible|—",
                                                     "Disponible|Ancien|Studio|on 07:00-15:00|Badge|300|true|Payé",
                                                     "Disponible|—"};
-    QTest::newRow("option over unavailable") << QStringList{"status=Option"}
-                                             << QStringList{"Option|—",
-                                                            "Option|Ancien|Studio|on 07:00-15:00|Badge|300|true|Payé",
-                                                            "Option|—"};
+    QTest::newRow("option over unavailable")
+        << QStringList{"status=Option"}
+        << QStringList{"Option|—", "Option|Ancien|Studio|on 07:00-15:00|Badge|300|true|Payé", "Option|—"};
     QTest::newRow("invoiced work is the absent type")
         << QStringList{"type=Facture"}
-        << QStringList{"·|||off 09:00-18:00||nil|nil|nil", "Indisponible|Ancien|Studio|on 07:00-15:00|Badge|300|nil|Payé",
+        << QStringList{"·|||off 09:00-18:00||nil|nil|nil",
+                       "Indisponible|Ancien|Studio|on 07:00-15:00|Badge|300|nil|Payé",
                        "Disponible|||off 09:00-18:00||nil|nil|nil"};
     QTest::newRow("to invoice is the absent status, also on a paid day")
         << QStringList{"payment=À facturer"}
@@ -249,10 +247,10 @@ void TestMultipleDatePanel::apply_data()
         << QStringList{"·||Lyon|off 09:00-18:00||nil|nil|nil",
                        "Indisponible|Ancien|Lyon|on 07:00-15:00|Badge|300|true|Payé",
                        "Disponible||Lyon|off 09:00-18:00||nil|nil|nil"};
-    QTest::newRow("an amount of zero")
-        << QStringList{"amount=0"}
-        << QStringList{"·|||off 09:00-18:00||0|nil|nil", "Indisponible|Ancien|Studio|on 07:00-15:00|Badge|0|true|Payé",
-                       "Disponible|||off 09:00-18:00||0|nil|nil"};
+    QTest::newRow("an amount of zero") << QStringList{"amount=0"}
+                                       << QStringList{"·|||off 09:00-18:00||0|nil|nil",
+                                                      "Indisponible|Ancien|Studio|on 07:00-15:00|Badge|0|true|Payé",
+                                                      "Disponible|||off 09:00-18:00||0|nil|nil"};
     QTest::newRow("a typed amount is read from the field")
         << QStringList{"amount=1 234,5"}
         << QStringList{"·|||off 09:00-18:00||1234.5|nil|nil",
@@ -265,13 +263,14 @@ void TestMultipleDatePanel::apply_data()
                        "Disponible|||off 09:00-18:00|Cantine|nil|nil|nil"};
     QTest::newRow("hours on each day's own date")
         << QStringList{"hours=08:30-17:15"}
-        << QStringList{"·|||on 08:30-17:15||nil|nil|nil", "Indisponible|Ancien|Studio|on 08:30-17:15|Badge|300|true|Payé",
+        << QStringList{"·|||on 08:30-17:15||nil|nil|nil",
+                       "Indisponible|Ancien|Studio|on 08:30-17:15|Badge|300|true|Payé",
                        "Disponible|||on 08:30-17:15||nil|nil|nil"};
-    QTest::newRow("texts are trimmed")
-        << QStringList{"provider=  Canal Prod \n", "status=Indisponible"}
-        << QStringList{"Indisponible|Canal Prod||off 09:00-18:00||nil|nil|nil",
-                       "Indisponible|Canal Prod|Studio|on 07:00-15:00|Badge|300|true|Payé",
-                       "Indisponible|Canal Prod||off 09:00-18:00||nil|nil|nil"};
+    QTest::newRow("texts are trimmed") << QStringList{"provider=  Canal Prod \n", "status=Indisponible"}
+                                       << QStringList{
+                                              "Indisponible|Canal Prod||off 09:00-18:00||nil|nil|nil",
+                                              "Indisponible|Canal Prod|Studio|on 07:00-15:00|Badge|300|true|Payé",
+                                              "Indisponible|Canal Prod||off 09:00-18:00||nil|nil|nil"};
 }
 
 void TestMultipleDatePanel::apply()
@@ -280,7 +279,8 @@ void TestMultipleDatePanel::apply()
     QFETCH(QStringList, days);
     m_fx.setUp(annaWithThreeDays());
     const QDate outside = first.addDays(3);
-    m_fx.store->editPerson(m_fx.annaID, [&outside](Person& p) { p.days.insert(dateKey(outside), Availability::tentative); });
+    m_fx.store->editPerson(m_fx.annaID,
+                           [&outside](Person& p) { p.days.insert(dateKey(outside), Availability::tentative); });
     m_fx.store->save();
     const QByteArray file = m_fx.planning();
     QWidget window;
