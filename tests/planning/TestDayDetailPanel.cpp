@@ -134,8 +134,8 @@ void TestDayDetailPanel::opening()
     DayDetailPanel panel(*m_fx.store, m_fx.annaID, monday);
     panel.resize(900, 420);
     panel.show();
+    QVERIFY(QTest::qWaitForWindowActive(&panel));
     QCOMPARE(panel.titleLabel()->text(), QStringLiteral("Lundi 3 Mars 2025"));
-    QVERIFY(panel.findChild<QLabel*>() && !panel.findChildren<QLabel*>(QString()).isEmpty());
     QStringList labels;
     for (const QLabel* label : panel.findChildren<QLabel*>())
         labels << label->text();
@@ -162,8 +162,13 @@ void TestDayDetailPanel::opening()
              QStringLiteral("Notes : contact, matériel, informations pratiques…"));
 
     // Opening, showing and tabbing through every field writes nothing.
-    for (int i = 0; i < 12; ++i)
-        QTest::keyClick(&panel, Qt::Key_Tab);
+    QStringList focused;
+    for (int i = 0; i < 12; ++i) {
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : &panel, Qt::Key_Tab);
+        if (QApplication::focusWidget())
+            focused << QApplication::focusWidget()->metaObject()->className();
+    }
+    QVERIFY2(focused.contains(QStringLiteral("AmountField")), qPrintable(focused.join(QLatin1Char(' '))));
     QCOMPARE(m_fx.planning(), before);
     QVERIFY(!m_fx.hasBackup());
     dayPanelShot(&panel, filled ? QStringLiteral("day-panel-filled") : QStringLiteral("day-panel-empty"));
@@ -507,7 +512,7 @@ void TestDayDetailPanel::tenKeysInNotes()
     auto* panel = new DayDetailPanel(*m_fx.store, m_fx.annaID, monday, &window);
     window.resize(900, 420);
     window.show();
-    QVERIFY(QTest::qWaitForWindowActive(&window) || true);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
     GrowingTextEdit* notes = panel->notesField();
     notes->setFocus();
     const QString typed = QStringLiteral("Régie 3é!");
