@@ -8,7 +8,9 @@
 #include "ui/GrowingTextEdit.h"
 
 #include <QCheckBox>
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
@@ -74,6 +76,7 @@ private slots:
     void status_data();
     void status();
     void eachKeySaves();
+    void clientFromTheMenu();
     void typeAndPayment_data();
     void typeAndPayment();
     void storedFalseTypeIsWrittenBack();
@@ -226,6 +229,22 @@ void TestDayDetailPanel::eachKeySaves()
     const Person saved = m_fx.savedAnna();
     QVERIFY(detailsOn(saved, monday) == expected);
     QVERIFY(saved.days.isEmpty());
+}
+
+void TestDayDetailPanel::clientFromTheMenu()
+{
+    m_fx.setUp();
+    Client canal;
+    canal.name = QStringLiteral("Canal Prod");
+    m_fx.store->upsertClient(canal);
+    DayDetailPanel panel(*m_fx.store, m_fx.annaID, monday);
+    QTest::keyClicks(panel.providerField()->lineEdit(), QStringLiteral("Ca"));
+    const QByteArray file = m_fx.planning();
+    emit panel.providerField()->menu()->aboutToShow();
+    panel.providerField()->menu()->actions().first()->trigger();
+    QVERIFY(m_fx.savedOnceSince(file));
+    QCOMPARE(detailsOn(m_fx.savedAnna(), monday).provider, QStringLiteral("Canal Prod"));
+    QCOMPARE(panel.providerField()->text(), QStringLiteral("Canal Prod"));
 }
 
 void TestDayDetailPanel::typeAndPayment_data()
