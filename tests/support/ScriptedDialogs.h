@@ -19,6 +19,14 @@ public:
         QStringList buttons;
     };
 
+    struct Save
+    {
+        QString title;
+        QString suggestedName;
+        QStringList filters;
+        QString defaultSuffix;
+    };
+
     ScriptedDialogs() { Dialogs::setInstance(this); }
     ~ScriptedDialogs() override { Dialogs::setInstance(nullptr); }
 
@@ -27,6 +35,7 @@ public:
     QQueue<int> answers;       // answers of ask (-1 when empty: dismissed)
     QList<Asked> asked;        // every ask and inform, in order
     QList<QStringList> fileFilters;
+    QList<Save> saves;         // every saveFile, in order
 
     QString openFile(QWidget*, const QString&, const QStringList& filters) override
     {
@@ -34,10 +43,11 @@ public:
         return files.isEmpty() ? QString() : files.dequeue();
     }
 
-    QString saveFile(QWidget*, const QString&, const QString&, const QStringList& filters, const QString&,
-                     int* chosenFilter) override
+    QString saveFile(QWidget*, const QString& title, const QString& suggestedName, const QStringList& filters,
+                     const QString& defaultSuffix, int* chosenFilter) override
     {
         fileFilters.append(filters);
+        saves.append({title, suggestedName, filters, defaultSuffix});
         if (chosenFilter)
             *chosenFilter = 0;
         return savePaths.isEmpty() ? QString() : savePaths.dequeue();
