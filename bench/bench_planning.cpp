@@ -3,13 +3,16 @@
 // point, against drawing a plain widget of the same size.
 #include "HeavyPlanning.h"
 
+#include "branding/Branding.h"
 #include "model/Store.h"
 #include "planning/PlanningView.h"
+#include "platform/MailService.h"
 #include "ui/KorTheme.h"
 #include "ui/Typography.h"
 
 #include <QApplication>
 #include <QImage>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "BenchTiming.h"
@@ -28,6 +31,7 @@ struct Screen
 {
     QTemporaryDir dir;
     std::unique_ptr<Store> store;
+    std::unique_ptr<Branding> branding;
     std::unique_ptr<PlanningView> view;
     QWidget* monthsRow = nullptr;
 
@@ -35,7 +39,9 @@ struct Screen
     {
         documentSize = heavy::writeHeavyPlanning(dir.path());
         store = std::make_unique<Store>(dir.path());
-        view = std::make_unique<PlanningView>(*store);
+        branding = std::make_unique<Branding>(
+            new QSettings(dir.filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat));
+        view = std::make_unique<PlanningView>(*store, *branding, MailService::instance());
         view->resize(1040, 720);
         const QDate today = QDate::currentDate();
         view->stepMonth((2024 - today.year()) * 12 + (3 - today.month()));

@@ -6,6 +6,7 @@
 #include "ui/Typography.h"
 #include "model/Store.h"
 #include "platform/Dialogs.h"
+#include "platform/MailService.h"
 #include "platform/SymbolIcon.h"
 #include "pay/RemunerationView.h"
 #include "planning/PlanningView.h"
@@ -25,11 +26,11 @@ namespace {
 
 // The screen of a section, created afresh each time the section is selected;
 // nothing for the branding section, which only the settings window shows.
-QWidget* makeSectionScreen(Section section, Store& store)
+QWidget* makeSectionScreen(Section section, Store& store, Branding& branding)
 {
     switch (section) {
     case Section::planning:
-        return new PlanningView(store);
+        return new PlanningView(store, branding, MailService::instance());
     case Section::team:
         return new TeamView(store);
     case Section::clients:
@@ -91,7 +92,7 @@ public:
 } // namespace
 
 RootView::RootView(Store& store, Branding& branding, QWidget* parent)
-    : QWidget(parent), m_store(store)
+    : QWidget(parent), m_store(store), m_branding(branding)
 {
     // No navigation title: the split view carries no title of its own; the
     // window keeps the application's name for the desktop's task switcher.
@@ -180,7 +181,7 @@ void RootView::showScreenFor(std::optional<Section> section)
         delete m_screen;
     }
     m_shown = wanted;
-    m_screen = makeSectionScreen(wanted, m_store);
+    m_screen = makeSectionScreen(wanted, m_store, m_branding);
     if (m_screen) {
         m_detail->addWidget(m_screen);
     }

@@ -42,6 +42,7 @@ private:
     void alertFinished();
 
     Store& m_store;
+    Branding& m_branding;
     QListWidget* m_sidebar;
     QVBoxLayout* m_detail;
     std::optional<Section> m_selection = Section::planning;

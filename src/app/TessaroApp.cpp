@@ -10,6 +10,7 @@
 #include "calsync/GoogleCalendarConnection.h"
 #include "model/Store.h"
 #include "platform/Dialogs.h"
+#include "platform/MailService.h"
 #include "platform/VdirCalendarStore.h"
 #include "platform/SymbolIcon.h"
 
@@ -45,8 +46,10 @@ TessaroApp::TessaroApp()
 }
 
 TessaroApp::TessaroApp(const QString& dataFolder, Branding& branding, QObject* parent)
-    : QObject(parent), m_store(std::make_unique<Store>(dataFolder)), m_branding(branding)
+    : QObject(parent), m_store(std::make_unique<Store>(dataFolder)), m_branding(branding),
+      m_mail(std::make_unique<MailService>())
 {
+    MailService::setInstance(m_mail.get());
     installLook();
     connect(&m_branding, &Branding::accentChanged, this, &TessaroApp::applyAccent);
     m_mainWindow = std::make_unique<MainWindow>(*m_store, m_branding);
@@ -54,7 +57,10 @@ TessaroApp::TessaroApp(const QString& dataFolder, Branding& branding, QObject* p
     connect(m_mainWindow.get(), &MainWindow::aboutRequested, this, &TessaroApp::showAbout);
 }
 
-TessaroApp::~TessaroApp() = default;
+TessaroApp::~TessaroApp()
+{
+    MailService::setInstance(nullptr);
+}
 
 void TessaroApp::installLook()
 {

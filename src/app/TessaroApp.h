@@ -8,6 +8,7 @@
 
 class Branding;
 class GoogleCalendarConnection;
+class MailService;
 class MainWindow;
 class QTranslator;
 class SettingsWindow;
@@ -49,6 +50,9 @@ private:
     std::unique_ptr<Store> m_store;
     Branding& m_branding;
     std::unique_ptr<QTranslator> m_translator;
+    // The mail client of the run, installed for the screens; it outlives the
+    // windows, and a hand-off still waiting on xdg-email ends with it.
+    std::unique_ptr<MailService> m_mail;
     // Made when the settings are first opened, kept until the end; declared
     // before the windows so that they go first.
     std::unique_ptr<VdirCalendarStore> m_calendarStore;

@@ -2,10 +2,16 @@
 
 #include "model/DayKeys.h"
 #include "model/Store.h"
+#include "branding/Branding.h"
 #include "planning/CalendarCells.h"
+#include "planning/CalendarExport.h"
 #include "planning/CalendarLegend.h"
 #include "planning/CalendarMonth.h"
+#include "planning/ExportFileName.h"
+#include "planning/ExportMonthPicker.h"
+#include "planning/MailHandOff.h"
 #include "planning/ResizableDetailPane.h"
+#include "platform/Dialogs.h"
 #include "platform/SymbolIcon.h"
 #include "team/PersonEditor.h"
 #include "text/NameSort.h"
@@ -32,6 +38,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -68,8 +75,8 @@ QString identityText(const QUuid& id)
 
 } // namespace
 
-PlanningView::PlanningView(Store& store, QWidget* parent)
-    : QWidget(parent), m_store(store), m_anchor(QDate::currentDate()), m_selectedDay(QDate::currentDate())
+PlanningView::PlanningView(Store& store, Branding& branding, MailService& mail, QWidget* parent)
+    : QWidget(parent), m_store(store), m_branding(branding), m_mailService(mail), m_anchor(QDate::currentDate()), m_selectedDay(QDate::currentDate())
 {
     setWindowTitle(QStringLiteral("Disponibilités"));
     auto* body = new QWidget(this);
@@ -122,6 +129,12 @@ PlanningView::PlanningView(Store& store, QWidget* parent)
     connect(m_next, &QToolButton::clicked, this, [this] { stepMonth(1); });
     connect(m_today, &QPushButton::clicked, this, &PlanningView::showToday);
     connect(m_addContact, &QPushButton::clicked, this, &PlanningView::addContact);
+    const ExportType menuTypes[] = {ExportType::png, ExportType::jpeg, ExportType::csv};
+    for (int i = 0; i < m_exportActions.size(); ++i) {
+        const ExportType type = menuTypes[i];
+        connect(m_exportActions.at(i), &QAction::triggered, this, [this, type] { chooseExport(type, false); });
+    }
+    connect(m_mail, &QPushButton::clicked, this, [this] { chooseExport(ExportType::png, true); });
     connect(&m_store, &Store::peopleChanged, this, &PlanningView::refresh);
     refresh();
 }
@@ -183,9 +196,6 @@ QWidget* PlanningView::buildHeader()
                              m_toolbar);
     makeBordered(m_mail);
     arrangement->addWidget(m_mail);
-    // The exports are not wired yet: placed, and kept disabled.
-    m_export->setEnabled(false);
-    m_mail->setEnabled(false);
     column->addWidget(m_toolbar);
     return header;
 }
@@ -354,6 +364,8 @@ void PlanningView::refresh()
     m_emptyState->setVisible(!person);
     m_calendarBox->setVisible(person.has_value());
     m_hint->setVisible(person.has_value());
+    m_export->setEnabled(person.has_value());
+    m_mail->setEnabled(person.has_value());
     if (person) {
         const QList<QDate> shown = displayedMonths();
         for (int i = 0; i < m_months.size(); ++i) {
@@ -443,4 +455,76 @@ void PlanningView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     measureHeight();
+}
+
+ExportMonthPicker* PlanningView::exportPicker() const
+{
+    return m_exportPicker;
+}
+
+void PlanningView::chooseExport(ExportType type, bool mailing)
+{
+    if (m_exportPicker)
+        return;
+    m_mailing = mailing;
+    m_exportType = type;
+    m_pendingExportMonths.clear();
+    m_exportPicker = new ExportMonthPicker(displayedMonths(), type == ExportType::csv, mailing,
+                                           [this](const QList<QDate>& months) { m_pendingExportMonths = months; },
+                                           this);
+    m_exportPicker->setAttribute(Qt::WA_DeleteOnClose);
+    // However the sheet closes; the export starts only then.
+    connect(m_exportPicker, &QDialog::finished, this, &PlanningView::exportPickerClosed);
+    m_exportPicker->open();
+}
+
+void PlanningView::exportPickerClosed()
+{
+    if (m_pendingExportMonths.isEmpty())
+        return;
+    const QList<QDate> months = std::exchange(m_pendingExportMonths, {});
+    performExport(months);
+}
+
+void PlanningView::performExport(const QList<QDate>& months)
+{
+    // The collaborator as the store holds it now, with any change made while
+    // the picker was open.
+    const std::optional<Person> person = selectedPerson();
+    if (!person || months.isEmpty())
+        return;
+    const QString failure = QStringLiteral("Impossible de créer l’export : ");
+    if (m_exportType == ExportType::csv) {
+        QList<QDate> days;
+        for (const QDate& month : months)
+            days += daysOfMonth(month);
+        m_exportData = m_store.planningCSV(days).toUtf8();
+    } else {
+        const std::optional<QByteArray> image = renderCalendarExport(*person, months, m_exportType, m_branding);
+        if (!image) {
+            m_store.setError(failure + exportWriteErrorText());
+            return;
+        }
+        m_exportData = *image;
+    }
+    if (m_mailing) {
+        m_mailing = false;
+        if (const std::optional<QString> error = sendMail(m_store, m_mailService, m_branding, *person, m_exportData))
+            m_store.setError(failure + *error);
+        return;
+    }
+    saveExport(*person);
+}
+
+void PlanningView::saveExport(const Person& person)
+{
+    const QString suffix = exportSuffix(m_exportType);
+    const QString path = Dialogs::instance().saveFile(
+        this, QStringLiteral("Exporter le planning"),
+        exportFileName(person.name, m_branding.name()) + QLatin1Char('.') + suffix, {exportFilter(m_exportType)},
+        suffix);
+    if (path.isEmpty())
+        return;
+    if (const std::optional<QString> error = ExportDocument(m_exportData).write(path))
+        m_store.setError(*error);
 }

@@ -1,7 +1,10 @@
 #pragma once
 
 #include "model/Person.h"
+#include "planning/ExportDocument.h"
+#include "planning/MailDraft.h"
 
+#include <QByteArray>
 #include <QDate>
 #include <QList>
 #include <QPointer>
@@ -12,9 +15,12 @@
 
 #include <optional>
 
+class Branding;
 class CalendarLegend;
 class CalendarMonth;
 class EmptyPanel;
+class ExportMonthPicker;
+class MailService;
 class PersonEditor;
 class QAction;
 class QComboBox;
@@ -35,7 +41,8 @@ class PlanningView : public QWidget
     Q_OBJECT
 
 public:
-    explicit PlanningView(Store& store, QWidget* parent = nullptr);
+    // `branding` names the exports; `mail` takes the image sent by mail.
+    PlanningView(Store& store, Branding& branding, MailService& mail, QWidget* parent = nullptr);
 
     // Any day of the first displayed month.
     QDate anchor() const { return m_anchor; }
@@ -74,6 +81,24 @@ public:
     // The pane's maximum for the current window height.
     double maximumDetailHeight() const;
 
+    // The exports: an entry records what to produce and opens the month
+    // picker on the shown months; once the picker has closed with months
+    // chosen, performExport renders the collaborator's image (PNG, JPEG) or
+    // the team's CSV and saves it through the save dialog, or hands the PNG
+    // to the mail client.
+    void chooseExport(ExportType type, bool mailing);
+    void performExport(const QList<QDate>& months);
+    ExportType exportType() const { return m_exportType; }
+    bool mailing() const { return m_mailing; }
+    // The last rendered export, kept until the next one.
+    const QByteArray& exportData() const { return m_exportData; }
+    // The months confirmed in the picker, until the picker has closed.
+    const QList<QDate>& pendingExportMonths() const { return m_pendingExportMonths; }
+    // The month picker while it is open, else null.
+    ExportMonthPicker* exportPicker() const;
+    // Room for a prepared message; nothing builds one.
+    const std::optional<MailDraft>& mailDraft() const { return m_mailDraft; }
+
     // The identity of the day panel shown: the collaborator's id and the day
     // keys; the panel is rebuilt only when it changes. Empty without a panel.
     QString panelIdentity() const { return m_panelIdentity; }
@@ -111,8 +136,12 @@ private:
     void refreshPane(const std::optional<Person>& person);
     QWidget* makePanel(const Person& person);
     void measureHeight();
+    void exportPickerClosed();
+    void saveExport(const Person& person);
 
     Store& m_store;
+    Branding& m_branding;
+    MailService& m_mailService;
     QDate m_anchor;
     std::optional<QUuid> m_selectedID;
     std::optional<Person> m_editor;
@@ -122,6 +151,11 @@ private:
     double m_detailHeight = 300;
     double m_windowHeight = 680;
     bool m_addingPerson = false;
+    ExportType m_exportType = ExportType::png;
+    QByteArray m_exportData;
+    bool m_mailing = false;
+    std::optional<MailDraft> m_mailDraft;
+    QList<QDate> m_pendingExportMonths;
 
     QList<std::pair<QString, QUuid>> m_pickerRows;
     QString m_panelIdentity;
@@ -145,4 +179,5 @@ private:
     ResizableDetailPane* m_pane;
     QPointer<QDialog> m_periodEditor;
     QPointer<PersonEditor> m_personEditor;
+    QPointer<ExportMonthPicker> m_exportPicker;
 };

@@ -6,6 +6,8 @@
 #include "model/DayKeys.h"
 #include "model/Person.h"
 #include "model/Store.h"
+#include "branding/Branding.h"
+#include "platform/MailService.h"
 #include "ui/KorTheme.h"
 #include "ui/Typography.h"
 
@@ -14,6 +16,7 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
+#include <QSettings>
 #include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,23 +38,30 @@ inline void usePlanningSettings()
     QApplication::setPalette(KorTheme::darkPalette(KorTheme::blue()));
 }
 
-// A real Store in a fresh temporary folder.
+// A real Store in a fresh temporary folder, the branding on preferences of
+// its own, and a mail service (the real one unless a test installs another).
 struct PlanningFixture
 {
     std::unique_ptr<QTemporaryDir> dir;
     std::unique_ptr<Store> store;
+    std::unique_ptr<Branding> branding;
 
     void setUp()
     {
         dir = std::make_unique<QTemporaryDir>();
         store = std::make_unique<Store>(dir->path());
+        branding = std::make_unique<Branding>(
+            new QSettings(dir->filePath(QStringLiteral("preferences.ini")), QSettings::IniFormat));
     }
 
     void tearDown()
     {
+        branding.reset();
         store.reset();
         dir.reset();
     }
+
+    MailService& mail() const { return MailService::instance(); }
 
     QByteArray planningBytes() const { return fileBytes(store->url()); }
     QByteArray backupBytes() const { return fileBytes(store->backupPath()); }

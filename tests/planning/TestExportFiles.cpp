@@ -1,5 +1,6 @@
 #include "support/FileBytes.h"
 #include "support/FakeXdgEmail.h"
+#include "support/NoPrivateTempFolder.h"
 
 #include "branding/Branding.h"
 #include "model/Person.h"
@@ -8,7 +9,6 @@
 #include "planning/ExportFileName.h"
 #include "planning/MailHandOff.h"
 #include "platform/MailService.h"
-#include "platform/PrivateTempFolder.h"
 
 #include <QCryptographicHash>
 #include <QFileInfo>
@@ -307,18 +307,12 @@ void TestExportFiles::unwritableTemporaryFolderHandsNothing()
 {
     FakeXdgEmail fake;
     RecordingMail mail;
-    // The private folder lost its rights and no new one can be made.
-    const std::optional<QString> privateFolder = privateTempFolder();
-    QVERIFY(privateFolder);
-    QFile::setPermissions(*privateFolder, QFile::ReadOwner | QFile::ExeOwner);
-    const QString notAFolder = m_dir->filePath(QStringLiteral("file"));
-    QVERIFY(ExportDocument("x").write(notAFolder) == std::nullopt);
-    const QByteArray oldTemp = qgetenv("TMPDIR");
-    qputenv("TMPDIR", QFile::encodeName(notAFolder));
     Person person;
-    const std::optional<QString> error = sendMail(*m_store, mail, *m_branding, person, "png");
-    qputenv("TMPDIR", oldTemp);
-    QFile::setPermissions(*privateFolder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    std::optional<QString> error;
+    {
+        const NoPrivateTempFolder noFolder(m_dir->filePath(QStringLiteral("file")));
+        error = sendMail(*m_store, mail, *m_branding, person, "png");
+    }
     QVERIFY(error.has_value());
     QVERIFY(!error->isEmpty());
     QTest::qWait(50);

@@ -88,7 +88,7 @@ private:
 
 PlanningView& TestPlanningView::makeView(const QSize& size)
 {
-    m_view = std::make_unique<PlanningView>(*m_fx.store);
+    m_view = std::make_unique<PlanningView>(*m_fx.store, *m_fx.branding, m_fx.mail());
     m_view->resize(size);
     m_view->show();
     [&] { QVERIFY(QTest::qWaitForWindowExposed(m_view.get())); }();

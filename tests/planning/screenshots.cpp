@@ -74,7 +74,7 @@ int main(int argc, char* argv[])
         for (int i = 0; i < names.size(); ++i)
             team.append(mixedPerson(names.at(i), i));
         fx.store->setPeople(team);
-        PlanningView view(*fx.store);
+        PlanningView view(*fx.store, *fx.branding, fx.mail());
         view.resize(1040, 720);
         view.stepMonth(-12 * (QDate::currentDate().year() - 2025) - (QDate::currentDate().month() - 3));
         shoot(&view, QStringLiteral("planning"));
