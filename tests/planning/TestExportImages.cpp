@@ -1,4 +1,4 @@
-#include "team/TeamLook.h"
+#include "PlanningFixture.h"
 
 #include "branding/Branding.h"
 #include "model/DayKeys.h"
@@ -108,8 +108,7 @@ private:
 
 void TestExportImages::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    applyTeamLook();
+    usePlanningSettings();
 }
 
 void TestExportImages::init()
@@ -293,10 +292,7 @@ void TestExportImages::teamImageCells()
         return person == id && day == bookedDay;
     }, *m_branding);
     const QImage image = picture.render(2);
-    grabShot(&picture, QStringLiteral("team-image"));
-    image.save(m_dir->filePath(QStringLiteral("team.png")));
-    if (!qEnvironmentVariableIsEmpty("KORVANEL_SHOTS"))
-        image.save(qEnvironmentVariable("KORVANEL_SHOTS") + QStringLiteral("/team-image-render.png"));
+    keepShot(image, QStringLiteral("team-image"));
 
     const QList<QWidget*> cells = tiles(picture);
     QCOMPARE(cells.size(), 5);

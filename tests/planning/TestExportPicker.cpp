@@ -1,4 +1,4 @@
-#include "team/TeamLook.h"
+#include "PlanningFixture.h"
 
 #include "planning/ExportMonthPicker.h"
 
@@ -58,8 +58,7 @@ private slots:
 
 void TestExportPicker::initTestCase()
 {
-    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
-    applyTeamLook();
+    usePlanningSettings();
 }
 
 void TestExportPicker::texts_data()
@@ -110,7 +109,7 @@ void TestExportPicker::texts()
     QCOMPARE(picker.countLabel()->text(), QStringLiteral("3 mois sélectionnés"));
     QVERIFY(picker.confirmButton()->isEnabled());
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
-    grabShot(&picker, QStringLiteral("export-picker-") + QString::fromLatin1(QTest::currentDataTag()));
+    keepShot(renderWidget(&picker, 2), QStringLiteral("export-picker-") + QString::fromLatin1(QTest::currentDataTag()));
 }
 
 void TestExportPicker::countAndConfirm_data()
