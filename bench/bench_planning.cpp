@@ -1,12 +1,16 @@
-// The planning screen on a heavy planning, collaborator 0 on March 2024:
-// the three months drawn into an image at one and two device pixels per
-// point, against drawing a plain widget of the same size.
+// The planning screen on a heavy planning, collaborator 0 on March 2024, one
+// day open: a key typed in the notes until the key event returns (the panel
+// saves the whole planning at each key), against Store::save() of the same
+// store; and the three months drawn into an image at one and two device pixels
+// per point, against drawing a plain widget of the same size.
 #include "HeavyPlanning.h"
 
 #include "branding/Branding.h"
 #include "model/Store.h"
+#include "planning/DayDetailPanel.h"
 #include "planning/PlanningView.h"
 #include "platform/MailService.h"
+#include "ui/GrowingTextEdit.h"
 #include "ui/KorTheme.h"
 #include "ui/Typography.h"
 
@@ -14,17 +18,19 @@
 #include <QImage>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
 
-Timing rowAt1, rowAt2, plainAt1, plainAt2;
+Timing keyInNotes, storeSave, rowAt1, rowAt2, plainAt1, plainAt2;
 qint64 documentSize = 0;
 
 struct Screen
@@ -34,6 +40,7 @@ struct Screen
     std::unique_ptr<Branding> branding;
     std::unique_ptr<PlanningView> view;
     QWidget* monthsRow = nullptr;
+    QWidget* notes = nullptr;
 
     Screen()
     {
@@ -48,6 +55,11 @@ struct Screen
         view->show();
         QApplication::processEvents();
         monthsRow = view->findChild<QWidget*>(QStringLiteral("monthsRow"));
+        view->selectDay(QDate(2024, 3, 12), Qt::NoModifier);
+        if (auto* panel = qobject_cast<DayDetailPanel*>(view->panel())) {
+            notes = panel->notesField();
+            notes->setFocus();
+        }
     }
 };
 
@@ -57,6 +69,31 @@ std::unique_ptr<Screen> shared;
 Screen& screen()
 {
     return *shared;
+}
+
+void BM_KeyInNotes(benchmark::State& state)
+{
+    QWidget* notes = screen().notes;
+    if (!notes) {
+        state.SkipWithError("no day panel");
+        return;
+    }
+    // A letter then its removal, so the notes keep their length.
+    bool letter = true;
+    timed(state, keyInNotes, [&] {
+        QTest::keyClick(notes, letter ? Qt::Key_A : Qt::Key_Backspace);
+        letter = !letter;
+    });
+    state.counters["document_bytes"] = double(documentSize);
+}
+
+void BM_StoreSave(benchmark::State& state)
+{
+    timed(state, storeSave, [] {
+        if (!screen().store->save())
+            std::abort();
+    });
+    state.counters["document_bytes"] = double(documentSize);
 }
 
 void renderInto(benchmark::State& state, Timing& timing, QWidget* widget, qreal ratio)
@@ -85,6 +122,8 @@ void BM_PlainWidget(benchmark::State& state)
     renderInto(state, ratio == 1 ? plainAt1 : plainAt2, &plain, ratio);
 }
 
+BENCHMARK(BM_KeyInNotes)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(BM_StoreSave)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 BENCHMARK(BM_MonthsRow)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlainWidget)->Arg(1)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
@@ -110,6 +149,8 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     shared.reset();
     std::printf("planning file: %lld bytes\n", static_cast<long long>(documentSize));
+    if (keyInNotes.iterations && storeSave.iterations)
+        std::printf("key in the notes / Store::save(): %.3f (goal <= 1.10)\n", ratio(keyInNotes, storeSave));
     if (rowAt1.iterations && plainAt1.iterations)
         std::printf("months row / plain widget, ratio 1: %.2f\n", ratio(rowAt1, plainAt1));
     if (rowAt2.iterations && plainAt2.iterations)

@@ -3,13 +3,16 @@
 #include "model/DayKeys.h"
 #include "model/Store.h"
 #include "branding/Branding.h"
+#include "planning/AvailabilityEditor.h"
 #include "planning/CalendarCells.h"
 #include "planning/CalendarExport.h"
 #include "planning/CalendarLegend.h"
 #include "planning/CalendarMonth.h"
+#include "planning/DayDetailPanel.h"
 #include "planning/ExportFileName.h"
 #include "planning/ExportMonthPicker.h"
 #include "planning/MailHandOff.h"
+#include "planning/MultipleDatePanel.h"
 #include "planning/ResizableDetailPane.h"
 #include "platform/Dialogs.h"
 #include "platform/SymbolIcon.h"
@@ -59,6 +62,20 @@ protected:
     }
 };
 
+// A row that centres `widget` and gives it the width up to its maximum. An
+// alignment would do the same, but box layouts then measure the height of a
+// height-for-width widget at the full width, past its maximum.
+QHBoxLayout* centredRow(QWidget* widget)
+{
+    auto* row = new QHBoxLayout;
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+    row->addStretch(0);
+    row->addWidget(widget, 1);
+    row->addStretch(0);
+    return row;
+}
+
 QToolButton* chevronButton(const QString& symbol, QWidget* parent)
 {
     auto* button = new QToolButton(parent);
@@ -100,7 +117,7 @@ PlanningView::PlanningView(Store& store, Branding& branding, MailService& mail, 
     emptyColumn->addWidget(m_addContact, 0, Qt::AlignHCenter);
     column->addWidget(m_emptyState);
 
-    column->addWidget(buildCalendarBox(), 0, Qt::AlignHCenter);
+    column->addLayout(centredRow(buildCalendarBox()));
     m_hint = secondaryLabel(QStringLiteral("Cliquez sur un jour pour afficher ses détails. Ctrl + clic ajoute ou "
                                            "retire une date de la sélection."),
                             body, TextWrap::words);
@@ -137,6 +154,13 @@ PlanningView::PlanningView(Store& store, Branding& branding, MailService& mail, 
     connect(m_mail, &QPushButton::clicked, this, [this] { chooseExport(ExportType::png, true); });
     connect(&m_store, &Store::peopleChanged, this, &PlanningView::refresh);
     refresh();
+}
+
+PlanningView::~PlanningView()
+{
+    // The day panel still commits its typing as it goes; this screen is
+    // already gone by then.
+    disconnect(&m_store, nullptr, this, nullptr);
 }
 
 QWidget* PlanningView::buildHeader()
@@ -194,7 +218,6 @@ QWidget* PlanningView::buildHeader()
 
     m_mail = new QPushButton(SymbolIcon::icon(QStringLiteral("envelope")), QStringLiteral("Envoyer par mail"),
                              m_toolbar);
-    makeBordered(m_mail);
     arrangement->addWidget(m_mail);
     column->addWidget(m_toolbar);
     return header;
@@ -222,7 +245,7 @@ QWidget* PlanningView::buildCalendarBox()
         row->addWidget(month, 1, Qt::AlignTop);
         m_months.append(month);
     }
-    column->addWidget(monthsRow, 0, Qt::AlignHCenter);
+    column->addLayout(centredRow(monthsRow));
     m_legend = new CalendarLegend(m_calendarBox);
     column->addWidget(m_legend);
     return m_calendarBox;
@@ -310,10 +333,15 @@ void PlanningView::clearSelection()
 
 void PlanningView::openPeriodEditor(const QDate& day, const Person& person)
 {
+    if (m_periodEditor)
+        return;
     m_selectedDay = day;
     m_editor = person;
-    // The period editor lands with the day panels.
-    m_editor.reset();
+    openSheet(m_periodEditor, [&] {
+        auto* sheet = new AvailabilityEditor(m_store, person.id, m_selectedDay, this);
+        connect(sheet, &QDialog::finished, this, [this] { m_editor.reset(); });
+        return sheet;
+    });
 }
 
 void PlanningView::choosePerson(const QUuid& id)
@@ -404,38 +432,55 @@ void PlanningView::refillPicker()
 void PlanningView::refreshPane(const std::optional<Person>& person)
 {
     if (!m_detailDay || !person) {
-        m_pane->setContent(nullptr);
-        m_panelIdentity.clear();
+        if (!m_panelIdentity.isEmpty()) {
+            m_panelIdentity.clear();
+            replacePanel(nullptr);
+        }
         m_pane->hide();
         return;
     }
     QString identity = identityText(person->id);
-    if (m_selectedDates.size() < 2) {
+    QList<QDate> days(m_selectedDates.begin(), m_selectedDates.end());
+    std::sort(days.begin(), days.end());
+    if (days.size() < 2) {
         identity += dateKey(*m_detailDay);
     } else {
-        QList<QDate> days(m_selectedDates.begin(), m_selectedDates.end());
-        std::sort(days.begin(), days.end());
         for (const QDate& day : std::as_const(days))
             identity += dateKey(day);
     }
     if (identity != m_panelIdentity) {
+        // Set first: committing the old panel's typing saves, and the store's
+        // signal brings us back here.
         m_panelIdentity = identity;
-        m_pane->setContent(makePanel(*person));
+        replacePanel(days.size() < 2 ? makeDayPanel(*person) : makeDaysPanel(*person, days));
     }
     m_pane->setPaneHeight(m_detailHeight);
     m_pane->setMaximumPaneHeight(maximumDetailHeight());
     m_pane->show();
 }
 
-QWidget* PlanningView::makePanel(const Person& person)
+void PlanningView::replacePanel(QWidget* panel)
 {
-    // Stands in for the day panels until they land.
-    auto* panel = new QWidget;
-    auto* column = new QVBoxLayout(panel);
-    auto* close = new QPushButton(QStringLiteral("Fermer"), panel);
-    column->addWidget(new QLabel(person.name, panel));
-    column->addWidget(close);
-    connect(close, &QPushButton::clicked, this, &PlanningView::clearSelection);
+    // A typed amount is never dropped with its panel.
+    if (auto* dayPanel = qobject_cast<DayDetailPanel*>(m_pane->content()))
+        dayPanel->commitPendingEntry();
+    m_pane->setContent(panel);
+}
+
+QWidget* PlanningView::makeDayPanel(const Person& person)
+{
+    auto* panel = new DayDetailPanel(m_store, person.id, *m_detailDay);
+    connect(panel, &DayDetailPanel::closeRequested, this, &PlanningView::clearSelection);
+    connect(panel, &DayDetailPanel::periodRequested, this, [this, panel, person] {
+        openPeriodEditor(panel->day(), selectedPerson().value_or(person));
+    });
+    return panel;
+}
+
+QWidget* PlanningView::makeDaysPanel(const Person& person, const QList<QDate>& days)
+{
+    auto* panel = new MultipleDatePanel(m_store, person.id, days);
+    connect(panel, &MultipleDatePanel::closeRequested, this, &PlanningView::clearSelection);
     return panel;
 }
 

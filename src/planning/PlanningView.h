@@ -43,6 +43,7 @@ class PlanningView : public QWidget
 public:
     // `branding` names the exports; `mail` takes the image sent by mail.
     PlanningView(Store& store, Branding& branding, MailService& mail, QWidget* parent = nullptr);
+    ~PlanningView() override;
 
     // Any day of the first displayed month.
     QDate anchor() const { return m_anchor; }
@@ -134,7 +135,9 @@ private:
     void refresh();
     void refillPicker();
     void refreshPane(const std::optional<Person>& person);
-    QWidget* makePanel(const Person& person);
+    void replacePanel(QWidget* panel);
+    QWidget* makeDayPanel(const Person& person);
+    QWidget* makeDaysPanel(const Person& person, const QList<QDate>& days);
     void measureHeight();
     void exportPickerClosed();
     void saveExport(const Person& person);

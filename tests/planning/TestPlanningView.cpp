@@ -548,6 +548,9 @@ void TestPlanningView::layout()
     QCOMPARE(months.at(0)->y(), months.at(1)->y());
     QCOMPARE(months.at(1)->x() - months.at(0)->geometry().right() - 1, 32);
     QVERIFY(view.legend()->arrangement()->isRow());
+    // The box is as tall as its content at its own width, no taller.
+    QCOMPARE(box->height(), box->heightForWidth(box->width()));
+    QCOMPARE(view.legend()->height(), view.legend()->heightForWidth(view.legend()->width()));
     const QImage image = renderWidget(&view);
     QVERIFY(colourDistance(image.pixelColor(box->mapTo(&view, QPoint(10, box->height() / 2))), Qt::black) <= 2);
 

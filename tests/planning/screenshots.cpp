@@ -6,12 +6,17 @@
 
 #include "planning/CalendarLegend.h"
 #include "planning/CalendarMonth.h"
+#include "planning/DayDetailPanel.h"
+#include "planning/MultipleDatePanel.h"
 #include "planning/PlanningView.h"
 #include "planning/ResizableDetailPane.h"
 
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QAbstractButton>
+#include <QDialog>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -69,22 +74,58 @@ int main(int argc, char* argv[])
         PlanningFixture fx;
         fx.setUp();
         QList<Person> team;
-        const QStringList names{QStringLiteral("Alice Martin"), QStringLiteral("Bruno Lefèvre"), QStringLiteral("Chloé Dubois"),
-                                QStringLiteral("David Moreau"), QStringLiteral("Émilie Roux")};
+        const QStringList names{QStringLiteral("Alice Martin"), QStringLiteral("Bruno Lefèvre"),
+                                QStringLiteral("Chloé Dubois"), QStringLiteral("David Moreau"),
+                                QStringLiteral("Émilie Roux")};
         for (int i = 0; i < names.size(); ++i)
             team.append(mixedPerson(names.at(i), i));
+        // Alice's 12 March has everything filled in.
+        DayDetails details = defaultDayDetails(QDate(2025, 3, 12));
+        details.provider = QStringLiteral("Canal Prod");
+        details.location = QStringLiteral("Studio 4, La Plaine Saint-Denis");
+        details.amount = 450.5;
+        details.payStatus = PayStatus::invoiced;
+        details.hasHours = true;
+        details.start = atTimeOfDay(QDate(2025, 3, 12), QTime(8, 30));
+        details.end = atTimeOfDay(QDate(2025, 3, 12), QTime(19, 0));
+        details.notes = QStringLiteral("Badge à l’accueil, prévoir la valise lumière.");
+        team[0].role = QStringLiteral("Cheffe opératrice");
+        team[0].details = QMap<QString, DayDetails>{{dateKey(QDate(2025, 3, 12)), details}};
         fx.store->setPeople(team);
+
         PlanningView view(*fx.store, *fx.branding, fx.mail());
-        view.resize(1040, 720);
-        view.stepMonth(-12 * (QDate::currentDate().year() - 2025) - (QDate::currentDate().month() - 3));
+        view.resize(1400, 900);
+        const QDate today = QDate::currentDate();
+        view.stepMonth((2025 - today.year()) * 12 + (3 - today.month()));
         shoot(&view, QStringLiteral("planning"));
         view.selectDay(QDate(2025, 3, 12), Qt::NoModifier);
-        shoot(&view, QStringLiteral("planning-pane"));
-        view.resize(1040, 680);
-        view.pane()->resetToDefault();
+        shoot(&view, QStringLiteral("single-panel"));
+
+        view.selectDay(QDate(2025, 3, 17), Qt::NoModifier);
+        view.selectDay(QDate(2025, 3, 18), Qt::ControlModifier);
+        view.selectDay(QDate(2025, 3, 19), Qt::ControlModifier);
+        if (auto* several = qobject_cast<MultipleDatePanel*>(view.panel())) {
+            several->locationField()->setText(QStringLiteral("Lyon"));
+            emit several->locationField()->textEdited(QStringLiteral("Lyon"));
+            several->applyButton()->click();
+        }
+        shoot(&view, QStringLiteral("three-days-saved"));
+
+        view.selectDay(QDate(2025, 3, 12), Qt::NoModifier);
+        if (auto* single = qobject_cast<DayDetailPanel*>(view.panel()))
+            single->periodButton()->click();
+        if (QDialog* editor = view.periodEditor()) {
+            QTest::qWait(30);
+            editor->grab().save(out + QStringLiteral("/period-editor.png"));
+            editor->reject();
+        }
+
+        view.resize(1039, 680);
+        shoot(&view, QStringLiteral("narrow-window"));
         for (int i = 0; i < 20; ++i)
             view.pane()->increment();
         shoot(&view, QStringLiteral("pane-maximum"));
+        view.clearSelection();
         fx.store->setPeople({});
         shoot(&view, QStringLiteral("empty-team"));
     }
