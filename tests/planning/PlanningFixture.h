@@ -7,6 +7,9 @@
 #include "model/Person.h"
 #include "model/Store.h"
 #include "branding/Branding.h"
+#include "planning/CalendarCells.h"
+#include "planning/CalendarMonth.h"
+#include "planning/PlanningView.h"
 #include "platform/MailService.h"
 #include "ui/KorTheme.h"
 #include "ui/Typography.h"
@@ -125,4 +128,18 @@ inline void clickAt(QWidget* widget, const QPoint& point, Qt::KeyboardModifiers 
     if (!target)
         target = widget;
     QTest::mouseClick(target, Qt::LeftButton, modifiers, target->mapFrom(widget, point));
+}
+
+// A click on the centre of a day's cell in the planning screen's months; false
+// when the day is not displayed.
+inline bool clickDayOn(PlanningView& view, const QDate& day, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    for (CalendarMonth* month : view.months()) {
+        if (month->month().year() == day.year() && month->month().month() == day.month()) {
+            clickAt(month, month->cellRect(int(monthCells(month->month()).indexOf(day))).center(), modifiers);
+            return true;
+        }
+    }
+    return false;
 }

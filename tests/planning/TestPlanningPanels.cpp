@@ -57,14 +57,7 @@ PlanningView& TestPlanningPanels::makeView()
 
 void TestPlanningPanels::clickDay(const QDate& day, Qt::KeyboardModifiers modifiers)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (CalendarMonth* month : m_view->months()) {
-        if (month->month().month() == day.month() && month->month().year() == day.year()) {
-            clickAt(month, month->cellRect(int(monthCells(month->month()).indexOf(day))).center(), modifiers);
-            return;
-        }
-    }
-    QFAIL("day not displayed");
+    QVERIFY2(clickDayOn(*m_view, day, modifiers), qPrintable(day.toString(Qt::ISODate)));
 }
 
 void TestPlanningPanels::panelFollowsItsIdentity()

@@ -102,14 +102,7 @@ QDate TestPlanningView::day(int offset) const
 
 void TestPlanningView::clickDay(const QDate& day, Qt::KeyboardModifiers modifiers)
 {
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    for (CalendarMonth* month : m_view->months()) {
-        if (month->month().year() != day.year() || month->month().month() != day.month())
-            continue;
-        clickAt(month, month->cellRect(int(monthCells(month->month()).indexOf(day))).center(), modifiers);
-        return;
-    }
-    QFAIL(qPrintable(QStringLiteral("not displayed: ") + day.toString(Qt::ISODate)));
+    QVERIFY2(clickDayOn(*m_view, day, modifiers), qPrintable(day.toString(Qt::ISODate)));
 }
 
 void TestPlanningView::addPeople(const QStringList& names)
