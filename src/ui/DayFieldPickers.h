@@ -2,19 +2,13 @@
 
 #include "model/Availability.h"
 #include "model/PayStatus.h"
+#include "ui/PickerRow.h"
 
 #include <QList>
 #include <QString>
 #include <QVariant>
 
 class QComboBox;
-
-// One row of a day field's picker: the text shown and the value it stands for.
-struct PickerRow
-{
-    QString text;
-    QVariant tag;
-};
 
 // "Disponible", "Option", "Indisponible", tagged with the availability.
 PickerRow availabilityPickerRow(Availability value);

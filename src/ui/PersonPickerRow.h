@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/PickerRow.h"
+
 #include <QString>
 #include <QUuid>
 #include <QVariant>
@@ -9,13 +11,8 @@
 class QComboBox;
 struct Person;
 
-// One row of a collaborator picker: the name as stored, tagged with the person's id.
-struct PickerRow
-{
-    QString text;
-    QVariant tag; // a QUuid; an invalid variant stands for "no collaborator"
-};
-
+// One row of a collaborator picker: the name as stored, tagged with the person's
+// id (an invalid tag stands for "no collaborator").
 PickerRow personPickerRow(const Person& person);
 
 void addPickerRow(QComboBox& picker, const PickerRow& row);
