@@ -28,10 +28,7 @@ constexpr qint64 maxDaySpan = 366;
 
 QString sharedCalendarMessage(const QStringList& names)
 {
-    QStringList quoted;
-    for (const QString& name : names)
-        quoted.append(u"« "_s + name + u" »"_s);
-    return u"La synchronisation n’a pas abouti : cet agenda est aussi lié à "_s + quoted.join(u", "_s)
+    return u"La synchronisation n’a pas abouti : cet agenda est aussi lié à "_s + quotedNames(names)
         + u". Liez chaque collaborateur à son propre agenda."_s;
 }
 
@@ -292,6 +289,14 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
             + u"Vérifiez ces dates dans les deux agendas."_s;
     }
     finish(text);
+}
+
+QString quotedNames(const QStringList& names)
+{
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted.append(u"« "_s + name + u" »"_s);
+    return quoted.join(u", "_s);
 }
 
 QStringList GoogleCalendarConnection::sharingCalendar(const QUuid& personID, const QList<Person>& people) const

@@ -85,3 +85,6 @@ private:
     QHash<QString, QString> m_links;
     const QString m_marker;
 };
+
+// The names in French quotation marks, joined with ", ".
+QString quotedNames(const QStringList& names);

@@ -85,6 +85,14 @@ QString calendarRowText(const CalendarInfo& calendar)
     return calendar.sourceTitle + u" · "_s + calendar.title;
 }
 
+QString sharedCalendarNote(const QStringList& names)
+{
+    if (names.isEmpty())
+        return QString();
+    return u"Cet agenda est aussi lié à "_s + quotedNames(names)
+        + u" : la synchronisation est refusée tant que chaque collaborateur n’a pas son propre agenda."_s;
+}
+
 } // namespace
 
 GoogleCalendarSettings::GoogleCalendarSettings(Store& store, GoogleCalendarConnection& connection, QWidget* parent)
@@ -214,6 +222,13 @@ void GoogleCalendarSettings::buildSyncSection(QWidget* content)
             m_connection.setLink(m_calendarPicker->itemData(index).toString(), person->id);
     });
     m_syncSection->addRow(u"Agenda Google"_s, rightAligned(m_calendarPicker));
+
+    // A run refuses a calendar linked to two collaborators; say so before the user tries.
+    m_sharedNote = makeText(QString(), TextStyle::caption, nullptr);
+    m_sharedNote->setObjectName(u"sharedCalendarNote"_s);
+    m_sharedNote->setTextFormat(Qt::PlainText);
+    tint(m_sharedNote, KorTheme::orange());
+    m_syncSection->addWidget(m_sharedNote);
 
     m_calendarHint = makeCaption(u"Choisissez l’agenda de votre compte Google. La liste peut aussi contenir les "
                                  u"autres comptes de cet appareil."_s);
@@ -366,6 +381,9 @@ void GoogleCalendarSettings::refresh()
     m_syncSection->setRowVisible(m_conflictNote, hasPeople && m_preferGoogle);
 
     const QString linked = person ? m_connection.calendarID(person->id) : QString();
+    const QStringList sharing = person ? m_connection.sharingCalendar(person->id, m_store.people()) : QStringList();
+    m_sharedNote->setText(sharedCalendarNote(sharing));
+    m_syncSection->setRowVisible(m_sharedNote, !sharing.isEmpty());
     m_syncButton->setEnabled(authorized && !linked.isEmpty() && !working && m_end >= m_start);
 
     const std::optional<QDateTime> last = person ? SyncPreferences::lastSync(person->id) : std::nullopt;

@@ -67,6 +67,7 @@ private:
     QWidget* m_personRow = nullptr;
     QComboBox* m_personPicker = nullptr;
     QComboBox* m_calendarPicker = nullptr;
+    QLabel* m_sharedNote = nullptr;
     QLabel* m_calendarHint = nullptr;
     QDateEdit* m_startEdit = nullptr;
     QDateEdit* m_endEdit = nullptr;

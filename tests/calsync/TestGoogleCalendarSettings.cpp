@@ -250,6 +250,41 @@ private slots:
         QCOMPARE(rig.connection->calendarID(zoe), QString());
     }
 
+    // Two collaborators on one calendar would import each other's days: the page says
+    // so beside the link, for whichever of them is shown, until one is linked elsewhere.
+    void sharedCalendarNote()
+    {
+        PageRig rig;
+        const QUuid zoe = rig.personAt(0).id;
+        const QUuid adam = rig.personAt(1).id;
+        const QUuid marc = rig.personAt(2).id;
+        rig.connection->setLink(calId, zoe);
+        rig.show();
+        QVERIFY(!rig.shown(u"sharedCalendarNote"_s));
+
+        rig.connection->setLink(calId, marc);
+        QVERIFY(rig.shown(u"sharedCalendarNote"_s));
+        QCOMPARE(rig.find<QLabel>(u"sharedCalendarNote"_s)->text(),
+                 u"Cet agenda est aussi lié à « Marc Leroy » : la synchronisation est refusée tant que chaque "
+                 u"collaborateur n’a pas son propre agenda."_s);
+        rig.pick(rig.personPicker(), 1); // Adam, not linked
+        QVERIFY(!rig.shown(u"sharedCalendarNote"_s));
+        rig.pick(rig.calendarPicker(), 1); // Adam on the same calendar as both others
+        QCOMPARE(rig.connection->calendarID(adam), calId);
+        QVERIFY(rig.find<QLabel>(u"sharedCalendarNote"_s)->text().startsWith(
+            u"Cet agenda est aussi lié à « Zoé Roux », « Marc Leroy » : "_s));
+        rig.shoot(u"google-agenda-4-shared-calendar"_s);
+
+        rig.pick(rig.calendarPicker(), 2); // Adam moves to his own calendar
+        QVERIFY(!rig.shown(u"sharedCalendarNote"_s));
+        rig.pick(rig.personPicker(), 0);
+        QVERIFY(rig.find<QLabel>(u"sharedCalendarNote"_s)->text().contains(u"« Marc Leroy »"_s));
+        rig.store.editPerson(marc, [](Person& p) { p.name = u"Marc Lenoir"_s; });
+        QVERIFY(rig.find<QLabel>(u"sharedCalendarNote"_s)->text().contains(u"« Marc Lenoir »"_s));
+        rig.connection->setLink(QString(), marc);
+        QVERIFY(!rig.shown(u"sharedCalendarNote"_s));
+    }
+
     void linkToAnUnlistedCalendar()
     {
         PageRig rig;
