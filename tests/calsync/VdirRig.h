@@ -102,6 +102,38 @@ const QStringList parisZone{
     u"BEGIN:STANDARD"_s, u"DTSTART:19961027T030000"_s, u"RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"_s,
     u"TZOFFSETFROM:+0200"_s, u"TZOFFSETTO:+0100"_s, u"END:STANDARD"_s, u"END:VTIMEZONE"_s};
 
+// A calendar file as Google serves it over CalDAV.
+QByteArray googleFile(const QStringList& eventLines, const QStringList& moreEvents = {})
+{
+    QStringList lines{u"BEGIN:VCALENDAR"_s, u"PRODID:-//Google Inc//Google Calendar 70.9054//EN"_s, u"VERSION:2.0"_s,
+                      u"CALSCALE:GREGORIAN"_s, u"X-WR-CALNAME:Planning"_s, u"X-WR-TIMEZONE:Europe/Paris"_s};
+    lines += parisZone;
+    lines += u"BEGIN:VEVENT"_s;
+    lines += eventLines;
+    lines += u"END:VEVENT"_s;
+    lines += moreEvents;
+    lines += u"END:VCALENDAR"_s;
+    return joined(lines);
+}
+
+// The lines of a Google event: times in Paris, empty description and place.
+QStringList googleEvent(const QString& uid, const QString& title, const QString& start, const QString& end)
+{
+    return {u"DTSTART;TZID=Europe/Paris:"_s + start,
+            u"DTEND;TZID=Europe/Paris:"_s + end,
+            u"DTSTAMP:20250601T080000Z"_s,
+            u"UID:"_s + uid + u"@google.com"_s,
+            u"CREATED:20250601T075900Z"_s,
+            u"DESCRIPTION:"_s,
+            u"LAST-MODIFIED:20250601T080000Z"_s,
+            u"LOCATION:"_s,
+            u"SEQUENCE:0"_s,
+            u"STATUS:CONFIRMED"_s,
+            u"SUMMARY:"_s + title,
+            u"TRANSP:OPAQUE"_s,
+            u"X-GOOGLE-CONFERENCE:"_s};
+}
+
 struct FileState {
     ino_t inode = 0;
     qint64 modifiedNs = 0;
