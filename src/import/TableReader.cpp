@@ -1,9 +1,11 @@
 #include "import/TableReader.h"
 
 #include "import/WorkbookReader.h"
+#include "import/XLSXParser.h"
 #include "text/Folding.h"
 
 #include <QStringDecoder>
+
 
 namespace {
 
@@ -127,6 +129,106 @@ bool hasNonEmptyCell(const QStringList& row)
     return false;
 }
 
+// Runs the delimited-text grammar over the text, handing the characters of each
+// field, the field ends and the line ends to the sink; stops when the sink says so.
+template <typename Sink>
+bool scanDelimited(const QString& text, char16_t separator, Sink& sink)
+{
+    bool inQuotes = false;
+    bool fieldOpen = false; // characters since the last field end
+    bool rowOpen = false;   // fields since the last line end
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t c = text.at(i).unicode();
+        const bool crlf = c == u'\r' && i + 1 < size && text.at(i + 1).unicode() == u'\n';
+        if (inQuotes) {
+            if (isBare(text, i, u'"')) {
+                if (i + 1 < size && isBare(text, i + 1, u'"')) {
+                    sink.append(u'"');
+                    fieldOpen = true;
+                    ++i;
+                } else {
+                    inQuotes = false;
+                }
+            } else {
+                sink.append(text.at(i));
+                fieldOpen = true;
+            }
+            continue;
+        }
+        if (isBare(text, i, u'"')) {
+            inQuotes = true;
+        } else if (c == separator && (c == u'\t' || !extendsPrevious(text, i + 1))) {
+            if (!sink.endField())
+                return false;
+            fieldOpen = false;
+            rowOpen = true;
+        } else if (isNewline(c)) {
+            if (crlf)
+                ++i;
+            if (!sink.endField())
+                return false;
+            sink.endRow();
+            fieldOpen = rowOpen = false;
+        } else {
+            sink.append(text.at(i));
+            fieldOpen = true;
+        }
+    }
+    if (fieldOpen || rowOpen) {
+        if (!sink.endField())
+            return false;
+        sink.endRow();
+    }
+    return true;
+}
+
+// Counts the cells the table would keep, refusing past the cap.
+struct CellCounter
+{
+    qint64 kept = 0;
+    qint64 rowCells = 0;
+    bool fieldHasText = false;
+    bool rowHasText = false;
+
+    void append(QChar) { fieldHasText = true; }
+    bool endField()
+    {
+        rowHasText = rowHasText || fieldHasText;
+        fieldHasText = false;
+        ++rowCells;
+        return kept + rowCells <= XLSXParser::maxCells;
+    }
+    void endRow()
+    {
+        if (rowHasText)
+            kept += rowCells;
+        rowCells = 0;
+        rowHasText = false;
+    }
+};
+
+struct TableBuilder
+{
+    CellTable rows;
+    QStringList row;
+    QString field;
+
+    void append(QChar c) { field.append(c); }
+    bool endField()
+    {
+        row.append(field);
+        field.clear();
+        return true;
+    }
+    void endRow()
+    {
+        if (hasNonEmptyCell(row))
+            rows.append(row);
+        row.clear();
+    }
+};
+
 } // namespace
 
 CellTable readTable(const QByteArray& bytes)
@@ -144,50 +246,14 @@ CellTable readTable(const QByteArray& bytes)
 CellTable parseDelimitedText(const QString& text)
 {
     const char16_t separator = chooseSeparator(text).unicode();
-    CellTable rows;
-    QStringList row;
-    QString field;
-    bool inQuotes = false;
-    const qsizetype size = text.size();
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t c = text.at(i).unicode();
-        const bool crlf = c == u'\r' && i + 1 < size && text.at(i + 1).unicode() == u'\n';
-        if (inQuotes) {
-            if (isBare(text, i, u'"')) {
-                if (i + 1 < size && isBare(text, i + 1, u'"')) {
-                    field.append(u'"');
-                    ++i;
-                } else {
-                    inQuotes = false;
-                }
-            } else {
-                field.append(text.at(i));
-            }
-            continue;
-        }
-        if (isBare(text, i, u'"')) {
-            inQuotes = true;
-        } else if (c == separator && (c == u'\t' || !extendsPrevious(text, i + 1))) {
-            row.append(field);
-            field.clear();
-        } else if (isNewline(c)) {
-            if (crlf)
-                ++i;
-            row.append(field);
-            field.clear();
-            if (hasNonEmptyCell(row))
-                rows.append(row);
-            row.clear();
-        } else {
-            field.append(text.at(i));
-        }
-    }
-    if (!field.isEmpty() || !row.isEmpty()) {
-        row.append(field);
-        if (hasNonEmptyCell(row))
-            rows.append(row);
-    }
-    return rows;
+    // Counted first: a file of millions of tiny cells must not be built to learn
+    // that it is too large.
+    CellCounter counter;
+    if (!scanDelimited(text, separator, counter))
+        return {};
+    TableBuilder builder;
+    scanDelimited(text, separator, builder);
+    return std::move(builder.rows);
 }
 
 QStringList headerKeys(const QStringList& header)

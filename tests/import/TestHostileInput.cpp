@@ -10,7 +10,7 @@ namespace {
 
 // Every case runs in a child process limited to this much address space (the Qt
 // libraries alone map about a hundred MiB of it).
-constexpr int childLimitMiB = 512;
+constexpr int childLimitMiB = 384;
 
 QByteArray sheetEntryWorkbook(const QByteArray& stream, quint32 recordedSize)
 {
@@ -95,6 +95,11 @@ void TestHostileInput::boundedRead_data()
         << QByteArray("rows=1 cells=1");
     QTest::newRow("text of one endless quoted field")
         << "a;\"" + QByteArray(40 << 20, ';') << QByteArray("rows=1 cells=2");
+    // Past ten million cells a text table is not read, however small its cells.
+    QTest::newRow("text of ten million one-letter rows")
+        << QByteArray("a\n").repeated(10'000'001) << QByteArray("rows=0 cells=0");
+    QTest::newRow("text of one line of ten million cells")
+        << QByteArray(10'000'000, ';') + "a" << QByteArray("rows=0 cells=0");
 }
 
 void TestHostileInput::boundedRead()
