@@ -100,8 +100,8 @@ QList<QDate> titleDays(const QString& title, const QDateTime& invoiceDate)
     QList<QDate> days;
 
     // Date ranges first: in "12/03 - 14/03" the day range would read "03 - 14/03".
-    // A reversed or too long one is left to the day lists (its two dates), never to
-    // the day ranges.
+    // A reversed or too long one, or one with an impossible date, is left to the day
+    // lists (its valid dates), never to the day ranges.
     QString forDayRanges = working;
     const auto dateRanges = allMatches(dateRangePattern, working);
     for (auto it = dateRanges.crbegin(); it != dateRanges.crend(); ++it) {
@@ -112,12 +112,11 @@ QList<QDate> titleDays(const QString& title, const QDateTime& invoiceDate)
                                       *groupNumber(match, 1), invoiceDay);
         const auto last = resolveDay(lastYear ? lastYear : firstYear, *groupNumber(match, 5),
                                      *groupNumber(match, 4), invoiceDay);
-        if (first && last && (*last < *first || first->daysTo(*last) >= longestRangeDays)) {
+        if (!first || !last || *last < *first || first->daysTo(*last) >= longestRangeDays) {
             blank(forDayRanges, match);
             continue;
         }
-        if (first && last)
-            addRange(days, *first, *last);
+        addRange(days, *first, *last);
         blank(working, match);
         blank(forDayRanges, match);
     }

@@ -62,6 +62,8 @@ void TestTitleDates::days_data()
         {"date range over the new year", "28/12 - 03/01", {2025, 1, 5}, range({2024, 12, 28}, {2025, 1, 3})},
         {"date range of 34 days gives its two dates", "12/03 - 14/04", {2024, 4, 20}, {{2024, 3, 12}, {2024, 4, 14}}},
         {"reversed date range gives its two dates", "14/03 - 12/03", march10, {{2024, 3, 12}, {2024, 3, 14}}},
+        {"impossible first date keeps the second", "du 31/13 au 02/03", march10, {{2024, 3, 2}}},
+        {"impossible second date keeps the first", "du 02/03 au 05/14", march10, {{2024, 3, 2}}},
         {"month and year is no day", "Facture 12/2024", march10, {}},
         {"day past the month's end rolls over", "31/02/2024", march10, {{2024, 3, 2}}},
         {"same day twice", "3/03 et 3/03", march10, {{2024, 3, 3}}},
