@@ -1,7 +1,12 @@
 #include "import/ClientRows.h"
 
-#include "text/NameKey.h"
+#include "import/KeyedName.h"
 #include "text/Unicode.h"
+
+#include <QTextBoundaryFinder>
+
+#include <map>
+#include <set>
 
 namespace {
 
@@ -21,35 +26,73 @@ const QStringList registrationAliases = {
 };
 const QStringList cityAliases = {QStringLiteral("ville")};
 
-// Both keys non-empty, and equal or one beginning the other with at least 3
-// characters in the shorter.
-bool keysMatchByPrefix(const QString& a, const QString& b)
+// The keys of the working list of a merge. Sorted, so that the keys that begin
+// with a key lie in one range and the keys it begins with are found by looking up
+// its prefixes: a match costs a few lookups instead of a pass over every client.
+class KeyIndex
 {
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    if (a == b)
-        return true;
-    if (std::min(graphemeCount(a), graphemeCount(b)) < 3)
-        return false;
-    return a.startsWith(b) || b.startsWith(a);
-}
-
-qsizetype findMatch(const QList<Client>& clients, const QList<QString>& keys, const QString& key)
-{
-    // An empty key (a name of punctuation only) would match every other empty key:
-    // "***" must not rename "—".
-    if (key.isEmpty())
-        return -1;
-    const qsizetype exact = keys.indexOf(key);
-    if (exact >= 0)
-        return exact;
-    qsizetype best = -1;
-    for (qsizetype i = 0; i < clients.size(); ++i) {
-        if (keysMatchByPrefix(keys.at(i), key) && (best < 0 || graphemeCount(keys.at(i)) > graphemeCount(keys.at(best))))
-            best = i;
+public:
+    void add(const KeyedName& name, qsizetype index)
+    {
+        if (name.key.isEmpty())
+            return;
+        Entry& entry = m_entries[name.key];
+        entry.length = name.length;
+        entry.indices.insert(index);
     }
-    return best;
-}
+
+    void remove(const QString& key, qsizetype index)
+    {
+        const auto it = m_entries.find(key);
+        if (it == m_entries.end())
+            return;
+        it->second.indices.erase(index);
+        if (it->second.indices.empty())
+            m_entries.erase(it);
+    }
+
+    // The first client of the same key, else the client of the longest key that
+    // matches by prefix (the earliest among equals); −1 when none does.
+    qsizetype find(const KeyedName& name) const
+    {
+        // An empty key (a name of punctuation only) would match every other empty
+        // key: "***" must not rename "—".
+        if (name.key.isEmpty())
+            return -1;
+        if (const auto exact = m_entries.find(name.key); exact != m_entries.end())
+            return *exact->second.indices.begin();
+        qsizetype best = -1;
+        qsizetype bestLength = -1;
+        const auto consider = [&](const Entry& entry) {
+            const qsizetype index = *entry.indices.begin();
+            if (entry.length > bestLength || (entry.length == bestLength && index < best)) {
+                best = index;
+                bestLength = entry.length;
+            }
+        };
+        if (name.length >= 3) {
+            for (auto it = m_entries.upper_bound(name.key); it != m_entries.end() && it->first.startsWith(name.key); ++it) {
+                if (startsWithWholeCharacters(it->first, name.key))
+                    consider(it->second);
+            }
+        }
+        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name.key);
+        while (finder.toNextBoundary() != -1 && finder.position() < name.key.size()) {
+            const auto it = m_entries.find(name.key.left(finder.position()));
+            if (it != m_entries.end() && it->second.length >= 3)
+                consider(it->second);
+        }
+        return best;
+    }
+
+private:
+    struct Entry
+    {
+        qsizetype length = 0;
+        std::set<qsizetype> indices; // clients of this key, in list order
+    };
+    std::map<QString, Entry> m_entries;
+};
 
 void completeIfEmpty(QString& field, const QString& imported)
 {
@@ -104,21 +147,26 @@ ClientMerge mergeClients(const QList<Client>& existing, const QList<Client>& imp
     merge.clients = existing;
     QList<QString> keys;
     keys.reserve(existing.size());
-    for (const Client& client : existing)
-        keys.append(nameKey(client.name));
+    KeyIndex index;
+    for (const Client& client : existing) {
+        const KeyedName name = KeyedName::of(client.name);
+        index.add(name, keys.size());
+        keys.append(name.key);
+    }
 
     for (const Client& incoming : imported) {
-        const QString key = nameKey(incoming.name);
-        const qsizetype index = findMatch(merge.clients, keys, key);
-        if (index < 0) {
+        const KeyedName name = KeyedName::of(incoming.name);
+        const qsizetype at = index.find(name);
+        if (at < 0) {
             if (addNew) {
+                index.add(name, merge.clients.size());
                 merge.clients.append(incoming);
-                keys.append(key);
+                keys.append(name.key);
                 ++merge.added;
             }
             continue;
         }
-        const Client& before = merge.clients.at(index);
+        const Client& before = merge.clients.at(at);
         Client changed = before;
         completeIfEmpty(changed.email, incoming.email);
         completeIfEmpty(changed.phone, incoming.phone);
@@ -126,13 +174,17 @@ ClientMerge mergeClients(const QList<Client>& existing, const QList<Client>& imp
         if (!textEquals(changed.name, incoming.name)) {
             merge.renames.append({changed.name, incoming.name});
             changed.name = incoming.name;
+            if (name.key != keys.at(at)) {
+                index.remove(keys.at(at), at);
+                index.add(name, at);
+                keys[at] = name.key;
+            }
         }
         changed.tiimeName.reset();
         if (changed == before) {
             ++merge.unchanged;
         } else {
-            merge.clients[index] = changed;
-            keys[index] = nameKey(changed.name);
+            merge.clients[at] = changed;
             ++merge.updated;
         }
     }

@@ -161,6 +161,19 @@ void TestClientRows::merge_data()
         << QStringList{"Acme>ACME"};
     QTest::newRow("empty keys never match") << clients({"—"}) << clients({"***"}) << true
                                            << QStringList{"—", "***"} << QList<int>{1, 0, 0} << QStringList{};
+    // "abcक" does not begin "abcकि": the vowel sign belongs to the last character.
+    QTest::newRow("a prefix ends between whole characters")
+        << clients({QString("abc") + QChar(0x915)}) << clients({QString("abc") + QChar(0x915) + QChar(0x93F)}) << true
+        << QStringList{QString("abc") + QChar(0x915), QString("abc") + QChar(0x915) + QChar(0x93F)}
+        << QList<int>{1, 0, 0} << QStringList{};
+    QTest::newRow("a key beginning a longer one whole still matches")
+        << clients({QString("abc") + QChar(0x915) + QChar(0x93F) + "x"}) << clients({QString("abc") + QChar(0x915) + QChar(0x93F)})
+        << true << QStringList{QString("abc") + QChar(0x915) + QChar(0x93F)} << QList<int>{0, 1, 0}
+        << QStringList{QString("abc") + QChar(0x915) + QChar(0x93F) + "x>abc" + QChar(0x915) + QChar(0x93F)};
+    QTest::newRow("a renamed client is found by its new name")
+        << clients({"Atelier"}) << clients({"Atelier Nord", "Atelier Nord Est", "atelier"}) << true
+        << QStringList{"atelier"} << QList<int>{0, 3, 0}
+        << QStringList{"Atelier>Atelier Nord", "Atelier Nord>Atelier Nord Est", "Atelier Nord Est>atelier"};
     QTest::newRow("composed and decomposed names are one text")
         << clients({QString("Cafe") + QChar(0x301)}) << clients({QString("Caf") + QChar(0xE9)}) << true
         << QStringList{QString("Cafe") + QChar(0x301)} << QList<int>{0, 0, 1} << QStringList{};

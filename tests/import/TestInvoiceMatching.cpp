@@ -149,6 +149,12 @@ void TestInvoiceMatching::providerMatching()
     studio.name = "Studio Nord";
     studio.tiimeName = "SN Prod SARL";
     QCOMPARE(keys(invoice("x", day, "SN PROD SARL"), {studio}), QStringList{"2024-03-04"});
+    // The plan reaches the same days through the client, by title and by month.
+    QCOMPARE(describe(buildInvoicePlan({invoice("4/03", day, "SN PROD SARL"), invoice("mars", day, "SN PROD SARL", false, "m")},
+                                       p, {studio})),
+             (QStringList{"4/03:2024-03-04:invoiced:fill", "unmatched:m"}));
+    QCOMPARE(describe(buildInvoicePlan({invoice("mars", day, "SN PROD SARL", false, "m")}, p, {studio})),
+             (QStringList{"m:2024-03-04:invoiced:fill", "unmatched:"}));
 
     // An amount already set, 0 included, keeps the amounts of the whole match.
     const InvoicePlan plan = buildInvoicePlan({invoice("1 au 5/03", day, "Acme")}, p, {});
