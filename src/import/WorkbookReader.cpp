@@ -9,29 +9,21 @@ std::optional<CellTable> readWorkbookRows(const QByteArray& bytes)
     if (!sheet)
         return std::nullopt;
 
-    QStringList shared;
+    XLSXParser shared(XLSXParser::Mode::shared);
     if (const auto strings = Zip::extractEntry(bytes, QStringLiteral("xl/sharedStrings.xml"))) {
-        XLSXParser parser(XLSXParser::Mode::shared, {});
-        parser.parse(*strings); // a broken table keeps the strings read before the fault
-        shared = parser.strings();
+        // A broken table keeps the strings read before the fault.
+        if (shared.parse(*strings) == XLSXParser::Outcome::tooLarge)
+            return CellTable{};
     }
 
-    XLSXParser parser(XLSXParser::Mode::sheet, shared);
-    if (!parser.parse(*sheet))
+    XLSXParser parser(XLSXParser::Mode::sheet, &shared);
+    switch (parser.parse(*sheet)) {
+    case XLSXParser::Outcome::malformed:
         return std::nullopt;
-
-    const qint64 width = parser.largestColumn() + 1;
-    const auto& rows = parser.rows();
-    if (width == 0 || width * qint64(rows.size()) > XLSXParser::maxCells)
+    case XLSXParser::Outcome::tooLarge:
         return CellTable{};
-
-    CellTable table;
-    table.reserve(qsizetype(rows.size()));
-    for (const auto& cells : rows) {
-        QStringList row(width);
-        for (auto it = cells.cbegin(); it != cells.cend(); ++it)
-            row[it.key()] = it.value();
-        table.append(std::move(row));
+    case XLSXParser::Outcome::parsed:
+        break;
     }
-    return table;
+    return parser.table();
 }

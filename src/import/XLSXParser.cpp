@@ -1,128 +1,259 @@
 #include "import/XLSXParser.h"
 
-#include <QXmlStreamReader>
+#include <QChar>
 
 #include <algorithm>
+#include <limits>
 
-XLSXParser::XLSXParser(Mode mode, QStringList shared)
-    : m_mode(mode), m_shared(std::move(shared))
-{
-}
+namespace {
 
-bool XLSXParser::parse(const QByteArray& xml)
+std::string_view attribute(const Xml::Attribute* attributes, int count, std::string_view name)
 {
-    QXmlStreamReader reader(xml);
-    reader.setNamespaceProcessing(false);
-    while (!reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::DTD:
-            return false; // entity declarations are how expansion bombs start
-        case QXmlStreamReader::StartElement:
-            startElement(reader);
-            if (qint64(m_rows.size()) > maxCells)
-                return false;
-            break;
-        case QXmlStreamReader::EndElement:
-            endElement(reader.qualifiedName());
-            break;
-        case QXmlStreamReader::Characters:
-            if (m_capture)
-                m_text.append(reader.text());
-            break;
-        case QXmlStreamReader::EntityReference:
-            return false;
-        default:
-            break;
-        }
+    for (int i = 0; i < count; ++i) {
+        if (attributes[i].name == name)
+            return attributes[i].value;
     }
-    return !reader.hasError();
+    return {};
 }
 
-void XLSXParser::startElement(const QXmlStreamReader& reader)
+bool hasAttribute(const Xml::Attribute* attributes, int count, std::string_view name)
 {
-    const QStringView name = reader.qualifiedName();
-    if (name == u"si") {
+    return std::any_of(attributes, attributes + count, [&](const Xml::Attribute& a) { return a.name == name; });
+}
+
+// The value as a parser reports it; most values need no change at all.
+std::string_view reported(std::string_view raw, std::string& storage)
+{
+    if (raw.find_first_of("&\t\n\r") == std::string_view::npos)
+        return raw;
+    storage.clear();
+    Xml::appendAttributeValue(raw, storage);
+    return storage;
+}
+
+// Grows like push_back, but never past what the caps let through: a list that
+// reaches them is not doubled beyond.
+template <typename T>
+void append(std::vector<T>& list, const T& value)
+{
+    if (list.size() == list.capacity())
+        list.reserve(std::min<size_t>(std::max<size_t>(64, 2 * list.capacity()), XLSXParser::maxCells + 1));
+    list.push_back(value);
+}
+
+QString fromUtf8(const std::string& text, quint32 start, quint32 length)
+{
+    return length == 0 ? QString() : QString::fromUtf8(text.data() + start, qsizetype(length));
+}
+
+} // namespace
+
+XLSXParser::XLSXParser(Mode mode, const XLSXParser* shared)
+    : m_mode(mode), m_shared(shared)
+{
+}
+
+XLSXParser::Outcome XLSXParser::parse(const QByteArray& xml)
+{
+    const bool complete = Xml::scan(std::string_view(xml.constData(), size_t(xml.size())), *this);
+    if (m_tooLarge)
+        return Outcome::tooLarge;
+    return complete ? Outcome::parsed : Outcome::malformed;
+}
+
+bool XLSXParser::startElement(std::string_view name, const Xml::Attribute* attributes, int count)
+{
+    if (name == "si") {
         m_text.clear();
-    } else if (name == u"t") {
+    } else if (name == "t") {
         m_capture = true;
-    } else if (name == u"v") {
+    } else if (name == "v") {
         m_capture = true;
         m_text.clear();
-    } else if (name == u"row") {
-        m_row.clear();
+    } else if (name == "row") {
+        // Cells outside any row are dropped with the row's start.
+        m_cells.resize(m_rowEnds.empty() ? 0 : m_rowEnds.back());
+        m_cellText.resize(m_closedText);
+        m_rowWidth = 0;
         m_previousColumn = -1;
-    } else if (name == u"c") {
-        // Attributes are read only here: copying them for every element costs a
-        // third of the parse.
-        const QXmlStreamAttributes attributes = reader.attributes();
+    } else if (name == "c") {
+        std::string storage;
         // A cell without a reference follows the previous cell of its row.
-        if (attributes.hasAttribute(QLatin1String("r")))
-            m_column = std::max<qint64>(0, columnIndex(attributes.value(QLatin1String("r"))));
+        if (hasAttribute(attributes, count, "r"))
+            m_column = std::max<qint64>(0, columnIndex(reported(attribute(attributes, count, "r"), storage)));
         else
             m_column = std::min(m_previousColumn + 1, maxColumns);
         m_previousColumn = m_column;
-        const QStringView type = attributes.value(QLatin1String("t"));
-        m_cellType = type == u"s" ? CellType::shared : type == u"inlineStr" ? CellType::inlineString : CellType::other;
+        const std::string_view type = reported(attribute(attributes, count, "t"), storage);
+        m_cellType = type == "s" ? CellType::shared : type == "inlineStr" ? CellType::inlineString : CellType::other;
         m_text.clear();
         m_valueText.clear();
     }
+    return true;
 }
 
-void XLSXParser::endElement(QStringView name)
+bool XLSXParser::endElement(std::string_view name)
 {
-    if (name == u"t") {
+    if (name == "t") {
         m_capture = false;
-    } else if (name == u"v") {
+    } else if (name == "v") {
         m_capture = false;
         m_valueText = m_text;
-    } else if (name == u"si") {
-        m_strings.append(m_text);
-    } else if (name == u"row") {
-        m_rows.push_back(std::move(m_row));
-        m_row = {};
-    } else if (name == u"c") {
-        if (m_column < maxColumns) {
-            // Cells come in column order: inserting at the end is the cheap case.
-            if (m_row.isEmpty() || m_row.lastKey() < m_column)
-                m_row.insert(m_row.cend(), m_column, cellValue());
-            else
-                m_row.insert(m_column, cellValue());
-            m_largestColumn = std::max(m_largestColumn, m_column);
+    } else if (name == "si") {
+        if (m_mode == Mode::shared) {
+            if (qint64(m_stringEnds.size()) >= maxCells) {
+                m_tooLarge = true;
+                return false;
+            }
+            m_stringText += m_text;
+            append(m_stringEnds, quint32(m_stringText.size()));
         }
+    } else if (name == "row") {
+        return endRow();
+    } else if (name == "c") {
+        return endCell();
     }
+    return true;
 }
 
-QString XLSXParser::cellValue() const
+std::optional<qint64> XLSXParser::sharedIndex() const
 {
-    if (m_cellType == CellType::shared && !m_valueText.isEmpty()) {
-        QStringView digits = m_valueText;
-        if (digits.startsWith(u'+') || digits.startsWith(u'-'))
-            digits = digits.mid(1);
-        const bool allDigits = !digits.isEmpty()
-            && std::all_of(digits.begin(), digits.end(), [](QChar c) { return c >= u'0' && c <= u'9'; });
-        if (allDigits) {
-            bool ok = false;
-            const qlonglong index = m_valueText.toLongLong(&ok);
-            if (ok && index >= 0 && index < m_shared.size())
-                return m_shared.at(index);
-        }
+    if (m_cellType != CellType::shared || m_valueText.empty() || !m_shared)
+        return std::nullopt;
+    std::string_view digits = m_valueText;
+    const bool negative = digits.front() == '-';
+    if (digits.front() == '+' || negative)
+        digits.remove_prefix(1);
+    if (digits.empty())
+        return std::nullopt;
+    qint64 index = 0;
+    for (const char c : digits) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        // Past the strings' count the index is out of range whatever follows.
+        index = std::min<qint64>(index * 10 + (c - '0'), std::numeric_limits<qint32>::max());
     }
-    if (m_cellType == CellType::inlineString)
-        return m_text;
-    return m_valueText;
+    if (negative && index != 0)
+        return std::nullopt;
+    if (index >= m_shared->stringCount())
+        return std::nullopt;
+    return index;
 }
 
-qint64 XLSXParser::columnIndex(QStringView reference)
+bool XLSXParser::endCell()
+{
+    if (m_column >= maxColumns)
+        return true;
+    Cell cell;
+    cell.column = quint16(m_column);
+    if (const auto index = sharedIndex()) {
+        cell.shared = true;
+        cell.start = quint32(*index);
+    } else {
+        const std::string& text = m_cellType == CellType::inlineString ? m_text : m_valueText;
+        cell.start = quint32(m_cellText.size());
+        cell.length = quint32(text.size());
+        m_cellText += text;
+    }
+    const size_t rowStart = m_rowEnds.empty() ? 0 : m_rowEnds.back();
+    // The same column twice in a row keeps the last; the usual case of it is cheap.
+    if (m_cells.size() > rowStart && m_cells.back().column == cell.column) {
+        m_cells.back() = cell;
+    } else {
+        if (qint64(m_cells.size()) >= maxCells) {
+            m_tooLarge = true;
+            return false;
+        }
+        append(m_cells, cell);
+    }
+    m_rowWidth = std::max(m_rowWidth, m_column + 1);
+    return true;
+}
+
+bool XLSXParser::endRow()
+{
+    append(m_rowEnds, quint32(m_cells.size()));
+    m_closedText = m_cellText.size();
+    m_width = std::max(m_width, m_rowWidth);
+    m_rowWidth = 0;
+    if (qint64(m_rowEnds.size()) > maxCells || m_width * qint64(m_rowEnds.size()) > maxCells) {
+        m_tooLarge = true;
+        return false;
+    }
+    return true;
+}
+
+QString XLSXParser::string(qsizetype index) const
+{
+    const quint32 start = index == 0 ? 0 : m_stringEnds[size_t(index - 1)];
+    return fromUtf8(m_stringText, start, m_stringEnds[size_t(index)] - start);
+}
+
+CellTable XLSXParser::table() const
+{
+    if (m_width == 0)
+        return {};
+    // Each shared string used is made once; the cells that use it share it.
+    std::vector<qint32> madeAt(m_shared ? size_t(m_shared->stringCount()) : 0, -1);
+    std::vector<QString> made;
+    CellTable table;
+    table.reserve(qsizetype(m_rowEnds.size()));
+    size_t first = 0;
+    for (const quint32 rowEnd : m_rowEnds) {
+        QStringList row(m_width);
+        QString* cells = row.data();
+        for (size_t i = first; i < rowEnd; ++i) {
+            const Cell& cell = m_cells[i];
+            if (cell.shared) {
+                qint32& at = madeAt[cell.start];
+                if (at < 0) {
+                    at = qint32(made.size());
+                    made.push_back(m_shared->string(cell.start));
+                }
+                cells[cell.column] = made[size_t(at)];
+            } else {
+                cells[cell.column] = fromUtf8(m_cellText, cell.start, cell.length);
+            }
+        }
+        first = rowEnd;
+        table.append(std::move(row));
+    }
+    return table;
+}
+
+qint64 XLSXParser::columnIndex(std::string_view reference)
 {
     qint64 value = 0;
-    for (QChar c : reference) {
-        if (!c.isLetter())
-            break;
-        const char16_t upper = c.toUpper().unicode();
-        const qint64 digit = upper < 0x80 ? qint64(upper) - 64 : 1;
+    size_t i = 0;
+    while (i < reference.size()) {
+        const auto byte = static_cast<unsigned char>(reference[i]);
+        qint64 digit;
+        if (byte < 0x80) {
+            if (!((byte | 0x20) >= 'a' && (byte | 0x20) <= 'z'))
+                break;
+            digit = (byte & ~0x20) - 64;
+            ++i;
+        } else {
+            // A letter beyond ASCII counts as "A", unless it upper-cases to ASCII.
+            const qsizetype length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            if (i + size_t(length) > reference.size())
+                break;
+            const QString character = QString::fromUtf8(reference.data() + i, length);
+            if (character.size() != 1 || !character.at(0).isLetter())
+                break; // characters beyond the BMP end the letters, as UTF-16 units do
+            const char16_t upper = character.at(0).toUpper().unicode();
+            digit = upper < 0x80 ? qint64(upper) - 64 : 1;
+            i += size_t(length);
+        }
         value = value * 26 + digit;
         if (value > maxColumns)
             return maxColumns;
     }
     return value - 1;
+}
+
+qint64 XLSXParser::columnIndex(QStringView reference)
+{
+    const QByteArray utf8 = reference.toUtf8();
+    return columnIndex(std::string_view(utf8.constData(), size_t(utf8.size())));
 }

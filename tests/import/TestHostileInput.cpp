@@ -100,6 +100,22 @@ void TestHostileInput::boundedRead_data()
         << QByteArray("a\n").repeated(10'000'001) << QByteArray("rows=0 cells=0");
     QTest::newRow("text of one line of ten million cells")
         << QByteArray(10'000'000, ';') + "a" << QByteArray("rows=0 cells=0");
+    // Cells without a reference fill whole rows: counted while parsing.
+    QTest::newRow("rows full of cells without reference")
+        << buildWorkbook(manyRows(700, "<row>" + QByteArray("<c/>").repeated(16384) + "</row>"))
+        << QByteArray("rows=0 cells=0");
+    QTest::newRow("shared strings past the cell cap")
+        << buildWorkbook("<worksheet><sheetData><row><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>",
+                         "<sst>" + QByteArray("<si/>").repeated(10'000'001) + "</sst>")
+        << QByteArray("rows=0 cells=0");
+    QTest::newRow("300,000 attributes on one cell")
+        << buildWorkbook("<worksheet><sheetData><row><c r=\"A1\"" + attributes(300'000)
+                         + "><v>1</v></c></row></sheetData></worksheet>")
+        << QByteArray("rows=0 cells=0");
+    QTest::newRow("a million nested elements")
+        << buildWorkbook("<worksheet><sheetData><row><c r=\"A1\"><v>1</v></c></row>" + QByteArray("<x>").repeated(1'000'000)
+                         + QByteArray("</x>").repeated(1'000'000) + "</sheetData></worksheet>")
+        << QByteArray("rows=0 cells=0");
 }
 
 void TestHostileInput::boundedRead()

@@ -43,6 +43,8 @@ private slots:
     void columnIndex();
     void worksheet_data();
     void worksheet();
+    void refusedWorksheet_data();
+    void refusedWorksheet();
     void brokenSharedStringsKeepEarlierStrings();
     void missingParts();
     void thirdPartyWorkbooks_data();
@@ -113,6 +115,24 @@ void TestWorkbookReader::worksheet_data()
     QTest::newRow("entity and character references")
         << sheet("<row><c r=\"A1\" t=\"inlineStr\"><is><t>R&amp;D&#10;&#xE9;</t></is></c></row>") << none
         << OptionalRows(Rows{{"R&D\né"}});
+    QTest::newRow("cells outside any row widen no row")
+        << sheet("<c r=\"E1\"><v>x</v></c><row><c r=\"A1\"><v>a</v></c></row><c r=\"H9\"><v>y</v></c>") << none
+        << OptionalRows(Rows{{"a"}});
+    QTest::newRow("CDATA, comments and processing instructions")
+        << sheet("<row><!-- note --><c r=\"A1\" t=\"inlineStr\"><?pi data?><is><t><![CDATA[a<b & c]]></t></is></c></row>")
+        << none << OptionalRows(Rows{{"a<b & c"}});
+    QTest::newRow("line ends read as LF")
+        << sheet("<row><c r=\"A1\" t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row>") << none
+        << OptionalRows(Rows{{"a\nb\nc"}});
+    QTest::newRow("attribute values in single quotes, with references")
+        << sheet("<row><c r='B1' t='inline&#83;tr'><is><t>x</t></is></c></row>") << none << OptionalRows(Rows{{"", "x"}});
+    QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + sheet("<row><c r=\"A1\"><v>1</v></c></row>") << none
+                                     << OptionalRows(Rows{{"1"}});
+    QTest::newRow("64 attributes on one element")
+        << sheet("<row><c r=\"A1\"" + attributes(63) + "><v>1</v></c></row>") << none << OptionalRows(Rows{{"1"}});
+    QTest::newRow("512 levels of elements")
+        << "<worksheet>" + QByteArray("<x>").repeated(511) + QByteArray("</x>").repeated(511) + "</worksheet>" << none
+        << OptionalRows(Rows{});
     QTest::newRow("no cell at all") << sheet("<row/><row/>") << none << OptionalRows(Rows{});
     QTest::newRow("not well-formed") << sheet("<row><c r=\"A1\"><v>1</v></row>") << none << OptionalRows();
     QTest::newRow("undeclared entity") << sheet("<row><c r=\"A1\"><v>&bad;</v></c></row>") << none << OptionalRows();
@@ -120,6 +140,49 @@ void TestWorkbookReader::worksheet_data()
         << QByteArray("<?xml version=\"1.0\"?><!DOCTYPE worksheet><worksheet><sheetData><row><c r=\"A1\"><v>1</v>"
                       "</c></row></sheetData></worksheet>")
         << none << OptionalRows();
+}
+
+// Documents a conforming XML parser refuses, and what the reader refuses beyond:
+// other encodings than UTF-8, deeper nesting, more attributes.
+void TestWorkbookReader::refusedWorksheet_data()
+{
+    QTest::addColumn<QByteArray>("sheetXml");
+    const QByteArray cell = "<row><c r=\"A1\"><v>1</v></c></row>";
+    const QList<std::pair<const char*, QByteArray>> cases{
+        {"two root elements", sheet(cell) + "<worksheet/>"},
+        {"text after the root", sheet(cell) + "x"},
+        {"unclosed root", "<worksheet><sheetData>" + cell},
+        {"empty part", ""},
+        {"duplicate attribute", sheet("<row><c r=\"A1\" r=\"B1\"><v>1</v></c></row>")},
+        {"unquoted attribute", sheet("<row><c r=A1><v>1</v></c></row>")},
+        {"attributes without space between", sheet("<row><c r=\"A1\"t=\"s\"><v>1</v></c></row>")},
+        {"< in an attribute", sheet("<row><c r=\"<\"><v>1</v></c></row>")},
+        {"reference without semicolon", sheet("<row><c r=\"A1\"><v>&amp</v></c></row>")},
+        {"reference to NUL", sheet("<row><c r=\"A1\"><v>&#0;</v></c></row>")},
+        {"reference to a surrogate", sheet("<row><c r=\"A1\"><v>&#xD800;</v></c></row>")},
+        {"]]> in text", sheet("<row><c r=\"A1\"><v>]]></v></c></row>")},
+        {"control character", sheet("<row><c r=\"A1\"><v>\x01</v></c></row>")},
+        {"invalid UTF-8", sheet("<row><c r=\"A1\"><v>\xC3\x28</v></c></row>")},
+        {"U+FFFE", sheet("<row><c r=\"A1\"><v>\xEF\xBF\xBE</v></c></row>")},
+        {"declaration not at the start", " " + sheet(cell)},
+        {"declaration of another version", "<?xml version=\"1.1\"?><worksheet/>"},
+        {"declared in another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet/>"},
+        {"double hyphen in a comment", sheet("<!-- a -- b -->" + cell)},
+        {"CDATA outside the root", "<![CDATA[x]]>" + sheet(cell)},
+        {"name of two colons", "<a:b:c/>"},
+        {"name with a multiplication sign", "<worksheet\xC3\x97/>"},
+        {"65 attributes on one element", sheet("<row><c r=\"A1\"" + attributes(64) + "><v>1</v></c></row>")},
+        {"513 levels of elements",
+         "<worksheet>" + QByteArray("<x>").repeated(512) + QByteArray("</x>").repeated(512) + "</worksheet>"},
+    };
+    for (const auto& [name, xml] : cases)
+        QTest::newRow(name) << xml;
+}
+
+void TestWorkbookReader::refusedWorksheet()
+{
+    QFETCH(QByteArray, sheetXml);
+    QCOMPARE(readWorkbookRows(buildWorkbook(sheetXml)), OptionalRows());
 }
 
 void TestWorkbookReader::worksheet()

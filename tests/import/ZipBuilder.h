@@ -138,3 +138,12 @@ inline QByteArray buildWorkbook(const QByteArray& sheetXml, const std::optional<
         entries.append({QStringLiteral("xl/sharedStrings.xml"), *sharedXml});
     return buildZip(entries);
 }
+
+// Attributes " a0=\"\" a1=\"\" …" for an element of many.
+inline QByteArray attributes(int count)
+{
+    QByteArray out;
+    for (int i = 0; i < count; ++i)
+        out += " a" + QByteArray::number(i) + "=\"\"";
+    return out;
+}
