@@ -2,6 +2,7 @@
 
 #include "text/Unicode.h"
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -83,6 +84,29 @@ std::optional<QByteArray> inflateRaw(const char* data, qint64 size, qint64 limit
     return result;
 }
 
+// The whole entry in one call, into a buffer of the recorded size. Nothing when
+// the stream does not end exactly within that size (a wrong size or a corrupt
+// stream): the chunked reader then decides, as it always did.
+std::optional<QByteArray> inflateWhole(const char* data, qint64 size, qint64 recordedSize)
+{
+    struct Decompressor
+    {
+        libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+        ~Decompressor() { libdeflate_free_decompressor(d); }
+    } decompressor;
+    if (!decompressor.d)
+        return std::nullopt;
+    QByteArray output(recordedSize, Qt::Uninitialized);
+    size_t written = 0;
+    if (libdeflate_deflate_decompress(decompressor.d, data, size_t(size), output.data(), size_t(output.size()), &written)
+        != LIBDEFLATE_SUCCESS)
+        return std::nullopt;
+    if (qint64(written) == recordedSize)
+        return output;
+    // A size recorded larger than the entry: keep only what it holds.
+    return QByteArray(output.constData(), qsizetype(written));
+}
+
 } // namespace
 
 namespace Zip {
@@ -136,6 +160,8 @@ std::optional<QByteArray> extractEntry(const QByteArray& archive, const QString&
         }
         if (method != 8 || uncompressedSize == 0 || uncompressedSize > entryByteCap)
             return std::nullopt;
+        if (auto whole = inflateWhole(data, compressedSize, uncompressedSize))
+            return whole->isEmpty() ? std::nullopt : std::move(whole);
         return inflateRaw(data, compressedSize, uncompressedSize);
     }
     return std::nullopt;

@@ -14,7 +14,8 @@ inline constexpr qint64 entryByteCap = 64 * 1024 * 1024;
 // The bytes of the entry named exactly `name` (stored or deflated), or nothing
 // when the archive cannot be read, the entry is missing, encrypted, truncated,
 // uses another method or would inflate beyond the cap. A deflated entry is cut at
-// its recorded uncompressed size. CRCs are not checked; ZIP64 is not supported.
+// its recorded uncompressed size: inflated whole into a buffer of that size, or in
+// chunks when the stream does not end within it. CRCs are not checked; ZIP64 is not supported.
 std::optional<QByteArray> extractEntry(const QByteArray& archive, const QString& name);
 
 } // namespace Zip

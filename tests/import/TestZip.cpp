@@ -74,6 +74,14 @@ void TestZip::extract_data()
         << singleEntry({name, sample, true, {}, rawDeflate(sample).left(20)}) << name << OptionalBytes();
     QTest::newRow("corrupt deflate stream")
         << singleEntry({name, sample, true, {}, QByteArray(40, '\xFF')}) << name << OptionalBytes();
+    // Whole-buffer inflation fails on a stream without its end; the chunked reader
+    // still gives it up to the recorded size.
+    z_stream flushed{};
+    deflateInit2(&flushed, 9, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY);
+    const QByteArray unfinished = deflateSegment(flushed, sample, Z_FULL_FLUSH);
+    deflateEnd(&flushed);
+    QTest::newRow("stream without its end, recorded size reached")
+        << singleEntry({name, sample, true, {}, unfinished}) << name << OptionalBytes(sample);
     QTest::newRow("local header beyond the end")
         << singleEntry({name, sample, true, {}, {}, 0, 0x7FFFFFF0u}) << name << OptionalBytes();
     QTest::newRow("local header offset near 4 GiB")
