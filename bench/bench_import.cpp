@@ -1,8 +1,15 @@
 // Reading a 50,000-row invoice export, as a workbook and as ";" text, against the
-// bare cost of inflating the workbook's two XML entries with zlib.
+// bare cost of inflating the workbook's two XML entries with zlib and libdeflate;
+// hostile workbooks against plain ones of the same size; the client merge and the
+// invoice plan at scale against reading their files.
 //   KORVANEL_BENCH_WRITE=/tmp/invoices  writes invoices.xlsx and invoices.csv there.
 #include "../tests/import/ZipBuilder.h"
 
+#include "HeavyPlanning.h"
+
+#include "import/ClientRows.h"
+#include "import/InvoiceMatching.h"
+#include "import/InvoiceRows.h"
 #include "import/TableReader.h"
 
 #include <QCoreApplication>
@@ -12,6 +19,7 @@
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
+#include <libdeflate.h>
 
 #include <chrono>
 #include <cstdio>
@@ -20,7 +28,9 @@ namespace {
 
 constexpr int rowCount = 50'000;
 
-Timing workbookTiming, csvTiming, inflateTiming;
+Timing workbookTiming, csvTiming, inflateTiming, libdeflateTiming;
+Timing attributesTiming, nestingTiming, plainTiming;
+Timing merge2kTiming, merge20kTiming, clientFileTiming, planTiming, invoiceFileTiming;
 
 struct Export
 {
@@ -186,9 +196,184 @@ void BM_InflateEntries(benchmark::State& state)
     });
 }
 
+void BM_InflateEntriesLibdeflate(benchmark::State& state)
+{
+    const Export& e = invoiceExport();
+    libdeflate_decompressor* d = libdeflate_alloc_decompressor();
+    const auto inflate = [d](const QByteArray& stream, qsizetype size) {
+        QByteArray out(size, Qt::Uninitialized);
+        size_t written = 0;
+        libdeflate_deflate_decompress(d, stream.constData(), size_t(stream.size()), out.data(), size_t(size), &written);
+        return written;
+    };
+    timed(state, libdeflateTiming, [&] {
+        benchmark::DoNotOptimize(inflate(e.sheetStream, e.sheet.size()));
+        benchmark::DoNotOptimize(inflate(e.sharedStream, e.shared.size()));
+    });
+    libdeflate_free_decompressor(d);
+}
+
+// A worksheet of one cell after `filler`, the filler placed where a parser meets it.
+QByteArray fillerWorkbook(const QByteArray& before, const QByteArray& after)
+{
+    return buildWorkbook("<worksheet><sheetData><row><c r=\"A1\"" + before + "><v>1</v></c></row>" + after
+                         + "</sheetData></worksheet>");
+}
+
+const QByteArray& manyAttributesWorkbook()
+{
+    static const QByteArray bytes = fillerWorkbook(attributes(300'000), {});
+    return bytes;
+}
+
+const QByteArray& deepWorkbook()
+{
+    static const QByteArray bytes =
+        fillerWorkbook({}, QByteArray("<x>").repeated(1'000'000) + QByteArray("</x>").repeated(1'000'000));
+    return bytes;
+}
+
+// Plain rows making a workbook of about the size of the larger hostile one.
+const QByteArray& plainWorkbook()
+{
+    static const QByteArray bytes = [] {
+        QByteArray rows;
+        for (int r = 1; rows.size() < 3'000'000; ++r) {
+            const QByteArray n = QByteArray::number(r);
+            rows += "<row><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\" t=\"inlineStr\"><is><t>Ligne "
+                + n + "</t></is></c></row>";
+        }
+        return buildWorkbook("<worksheet><sheetData>" + rows + "</sheetData></worksheet>");
+    }();
+    return bytes;
+}
+
+void readEachTime(benchmark::State& state, Timing& timing, const QByteArray& bytes)
+{
+    timed(state, timing, [&] { benchmark::DoNotOptimize(readTable(bytes).size()); });
+    state.counters["file_bytes"] = double(bytes.size());
+}
+
+void BM_ReadManyAttributes(benchmark::State& state) { readEachTime(state, attributesTiming, manyAttributesWorkbook()); }
+void BM_ReadDeepNesting(benchmark::State& state) { readEachTime(state, nestingTiming, deepWorkbook()); }
+void BM_ReadPlainWorkbook(benchmark::State& state) { readEachTime(state, plainTiming, plainWorkbook()); }
+
+// A workbook of text cells, every one a shared string.
+QByteArray sharedStringWorkbook(const CellTable& table)
+{
+    QByteArray rows;
+    QByteArray strings;
+    int count = 0;
+    for (qsizetype r = 0; r < table.size(); ++r) {
+        rows += "<row>";
+        for (qsizetype c = 0; c < table[r].size(); ++c) {
+            rows += "<c r=\"" + QByteArray(1, char('A' + c)) + QByteArray::number(r + 1) + "\" t=\"s\"><v>"
+                + QByteArray::number(count++) + "</v></c>";
+            strings += "<si><t>" + escaped(table[r][c]) + "</t></si>";
+        }
+        rows += "</row>";
+    }
+    return buildWorkbook("<worksheet><sheetData>" + rows + "</sheetData></worksheet>", "<sst>" + strings + "</sst>");
+}
+
+constexpr int manyClients = 20'000;
+
+const QByteArray& clientFile()
+{
+    static const QByteArray bytes = [] {
+        CellTable table{{"Raison sociale", "E-mail", "Téléphone", "Ville"}};
+        for (int i = 0; i < manyClients; ++i)
+            table.append({QString("Atelier %1 Nord").arg(i), QString("contact%1@example.fr").arg(i),
+                          QString("04 72 %1").arg(i, 5, 10, QChar('0')), "Lyon"});
+        return sharedStringWorkbook(table);
+    }();
+    return bytes;
+}
+
+const Archive& planning()
+{
+    static const Archive archive = heavy::heavyPlanning();
+    return archive;
+}
+
+const QList<Client>& knownClients()
+{
+    return *planning().clients;
+}
+
+void mergeEachTime(benchmark::State& state, Timing& timing, int count)
+{
+    const QList<Client> imported = parseClients(readTable(clientFile())).mid(0, count);
+    if (imported.size() != count)
+        state.SkipWithError("wrong client count");
+    timed(state, timing, [&] {
+        const ClientMerge merge = mergeClients(knownClients(), imported, true);
+        if (merge.added != count)
+            state.SkipWithError("clients matched one another");
+        benchmark::DoNotOptimize(merge.clients.size());
+    });
+}
+
+void BM_MergeClients2000(benchmark::State& state) { mergeEachTime(state, merge2kTiming, 2'000); }
+void BM_MergeClients20000(benchmark::State& state) { mergeEachTime(state, merge20kTiming, manyClients); }
+
+void BM_ReadClientFile(benchmark::State& state)
+{
+    timed(state, clientFileTiming, [&] { benchmark::DoNotOptimize(parseClients(readTable(clientFile())).size()); });
+}
+
+constexpr int planInvoices = 4'000;
+
+// Invoices of the planning's clients over its three years: mostly days, some months.
+const QByteArray& invoiceFile()
+{
+    static const QByteArray bytes = [] {
+        CellTable table{{"Date de facture", "Numéro de facture", "Nom du client", "Intitulé", "Montant HT",
+                         "Statut de la facture"}};
+        const QDate first(2022, 1, 1);
+        for (int i = 0; i < planInvoices; ++i) {
+            const QDate date = first.addDays(i * heavy::daysPerCollaborator / planInvoices);
+            const QDate worked = date.addDays(-5);
+            const QString title = i % 10 == 0 ? QString("Régie %1 %2").arg(QLocale(QLocale::French).monthName(worked.month())).arg(worked.year())
+                                              : QString("Tournage %1 au %2/%3/%4").arg(worked.day()).arg(std::min(worked.day() + 2, 28))
+                                                    .arg(worked.month()).arg(worked.year());
+            table.append({date.toString("dd/MM/yyyy"), QString("F-%1").arg(i), knownClients()[i % heavy::clientCount].name,
+                          title, "1500", i % 3 ? "Payée" : "Envoyée"});
+        }
+        return sharedStringWorkbook(table);
+    }();
+    return bytes;
+}
+
+void BM_PlanInvoices(benchmark::State& state)
+{
+    const QList<TiimeInvoice> invoices = parseTiimeInvoices(readTable(invoiceFile()));
+    if (invoices.size() != planInvoices)
+        state.SkipWithError("wrong invoice count");
+    const Person& person = planning().people.first();
+    timed(state, planTiming, [&] {
+        const InvoicePlan plan = buildInvoicePlan(invoices, person, knownClients());
+        benchmark::DoNotOptimize(plan.matches.size());
+    });
+}
+
+void BM_ReadInvoiceFile(benchmark::State& state)
+{
+    timed(state, invoiceFileTiming, [&] { benchmark::DoNotOptimize(parseTiimeInvoices(readTable(invoiceFile())).size()); });
+}
+
 BENCHMARK(BM_ReadTableWorkbook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadTableCsv)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_InflateEntries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_InflateEntriesLibdeflate)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_ReadManyAttributes)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadDeepNesting)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadPlainWorkbook)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MergeClients2000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_MergeClients20000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadClientFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlanInvoices)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadInvoiceFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void writeFiles(const QString& prefix)
 {
@@ -209,14 +394,27 @@ int main(int argc, char** argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    if (inflateTiming.iterations && workbookTiming.iterations && csvTiming.iterations) {
+    // A ratio of benchmarks that ran (a filter may leave some out).
+    const auto ratio = [](const char* what, const Timing& a, const Timing& b) {
+        if (a.iterations && b.iterations)
+            std::printf("%s: %.2f\n", what, a.perIteration() / b.perIteration());
+    };
+    if (workbookTiming.iterations) {
         const Export& e = invoiceExport();
         std::printf("rows: %d; workbook %.2f MB (XML %.2f MB), CSV %.2f MB\n", rowCount, double(e.workbook.size()) / 1e6,
                     double(e.sheet.size() + e.shared.size()) / 1e6, double(e.csv.size()) / 1e6);
-        std::printf("readTable(workbook) / inflate of its entries: %.2f\n",
-                    workbookTiming.perIteration() / inflateTiming.perIteration());
-        std::printf("readTable(CSV) / inflate of the workbook's entries: %.2f\n",
-                    csvTiming.perIteration() / inflateTiming.perIteration());
     }
+    ratio("readTable(workbook) / zlib inflate of its entries", workbookTiming, inflateTiming);
+    ratio("readTable(workbook) / libdeflate inflate of its entries", workbookTiming, libdeflateTiming);
+    ratio("libdeflate inflate / zlib inflate", libdeflateTiming, inflateTiming);
+    ratio("readTable(CSV) / zlib inflate of the workbook's entries", csvTiming, inflateTiming);
+    if (plainTiming.iterations)
+        std::printf("hostile workbooks %.2f and %.2f MB, plain %.2f MB\n", double(manyAttributesWorkbook().size()) / 1e6,
+                    double(deepWorkbook().size()) / 1e6, double(plainWorkbook().size()) / 1e6);
+    ratio("300,000 attributes / plain workbook", attributesTiming, plainTiming);
+    ratio("a million nested elements / plain workbook", nestingTiming, plainTiming);
+    ratio("mergeClients 20,000 / 2,000", merge20kTiming, merge2kTiming);
+    ratio("mergeClients 20,000 / reading their file", merge20kTiming, clientFileTiming);
+    ratio("plan of 4,000 invoices over 1,095 days / reading their file", planTiming, invoiceFileTiming);
     return 0;
 }

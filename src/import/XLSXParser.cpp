@@ -3,28 +3,15 @@
 #include <QChar>
 
 #include <algorithm>
+#include <string>
 #include <limits>
 
 namespace {
 
-std::string_view attribute(const Xml::Attribute* attributes, int count, std::string_view name)
-{
-    for (int i = 0; i < count; ++i) {
-        if (attributes[i].name == name)
-            return attributes[i].value;
-    }
-    return {};
-}
-
-bool hasAttribute(const Xml::Attribute* attributes, int count, std::string_view name)
-{
-    return std::any_of(attributes, attributes + count, [&](const Xml::Attribute& a) { return a.name == name; });
-}
-
 // The value as a parser reports it; most values need no change at all.
 std::string_view reported(std::string_view raw, std::string& storage)
 {
-    if (raw.find_first_of("&\t\n\r") == std::string_view::npos)
+    if (std::none_of(raw.begin(), raw.end(), [](char c) { return c == '&' || c == '\t' || c == '\n' || c == '\r'; }))
         return raw;
     storage.clear();
     Xml::appendAttributeValue(raw, storage);
@@ -77,14 +64,23 @@ bool XLSXParser::startElement(std::string_view name, const Xml::Attribute* attri
         m_rowWidth = 0;
         m_previousColumn = -1;
     } else if (name == "c") {
+        const Xml::Attribute* reference = nullptr;
+        std::string_view type;
         std::string storage;
+        for (int i = 0; i < count; ++i) {
+            if (Xml::same(attributes[i].name, "r"))
+                reference = &attributes[i];
+            else if (Xml::same(attributes[i].name, "t"))
+                type = reported(attributes[i].value, storage);
+        }
         // A cell without a reference follows the previous cell of its row.
-        if (hasAttribute(attributes, count, "r"))
-            m_column = std::max<qint64>(0, columnIndex(reported(attribute(attributes, count, "r"), storage)));
-        else
+        if (reference) {
+            std::string referenceStorage;
+            m_column = std::max<qint64>(0, columnIndex(reported(reference->value, referenceStorage)));
+        } else {
             m_column = std::min(m_previousColumn + 1, maxColumns);
+        }
         m_previousColumn = m_column;
-        const std::string_view type = reported(attribute(attributes, count, "t"), storage);
         m_cellType = type == "s" ? CellType::shared : type == "inlineStr" ? CellType::inlineString : CellType::other;
         m_text.clear();
         m_valueText.clear();

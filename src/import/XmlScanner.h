@@ -33,23 +33,41 @@ void appendAttributeValue(std::string_view raw, std::string& out);
 
 namespace detail {
 
-// ASCII name characters: 1 may start a name, 2 may only continue one, 3 is a byte
-// beyond ASCII, looked at by code point.
-inline constexpr auto nameClasses = [] {
+// What each byte may be, as bits: the scanner's loops look a byte up once.
+enum ByteClass : unsigned char {
+    nameStart = 1,    // ASCII letters and "_"
+    nameChar = 2,     // those, digits, "." and "-"
+    colon = 4,
+    beyondAscii = 8,  // a name character or not by its code point
+    textSpecial = 16, // "<", "&", "]", CR in text
+    valueSpecial = 32 // "<", "&" and the quotes in attribute values
+};
+
+inline constexpr auto byteClasses = [] {
     struct Table
     {
         unsigned char at[256] = {};
     } table;
     for (int c = 'a'; c <= 'z'; ++c)
-        table.at[c] = table.at[c - 32] = 1;
-    table.at[int('_')] = table.at[int(':')] = 1;
+        table.at[c] = table.at[c - 32] = nameStart | nameChar;
+    table.at[int('_')] = nameStart | nameChar;
     for (int c = '0'; c <= '9'; ++c)
-        table.at[c] = 2;
-    table.at[int('.')] = table.at[int('-')] = 2;
+        table.at[c] = nameChar;
+    table.at[int('.')] = table.at[int('-')] = nameChar;
+    table.at[int(':')] = colon;
     for (int c = 0x80; c < 0x100; ++c)
-        table.at[c] = 3;
+        table.at[c] = beyondAscii;
+    for (const char c : {'<', '&', ']', '\r'})
+        table.at[int(c)] |= textSpecial;
+    for (const char c : {'<', '&', '"', '\''})
+        table.at[int(c)] |= valueSpecial;
     return table;
 }();
+
+inline unsigned char byteClass(char c)
+{
+    return byteClasses.at[static_cast<unsigned char>(c)];
+}
 
 // The end of a name that has a character beyond ASCII at `at` (`first` when it is
 // the name's first), or null when that character may not be there.
@@ -65,6 +83,18 @@ inline bool isSpace(char c)
 std::size_t decodeReference(const char* p, const char* end, char* out, std::size_t& written);
 
 } // namespace detail
+
+// Names are short: a loop beats a call to memcmp.
+inline bool same(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (a[i] != b[i])
+            return false;
+    }
+    return true;
+}
 
 // Scans the whole document, reporting to the handler, in document order:
 //   bool startElement(std::string_view name, const Attribute* attributes, int count)
@@ -89,21 +119,27 @@ bool scan(std::string_view document, Handler& handler)
     bool rootDone = false;
     Attribute attributes[maxAttributes];
 
-    // A name, with one colon at most and not at its start ("a:b:c" is none).
+    // A name, with one colon at most, neither first nor last ("a:b:c" is none).
     const auto name = [&](const char* at) -> const char* {
+        using namespace detail;
         const char* const first = at;
         int colons = 0;
-        for (; at < end; ++at) {
-            const unsigned char type = detail::nameClasses.at[static_cast<unsigned char>(*at)];
-            if (type == 0 || (type == 2 && at == first))
-                break;
-            if (type == 3) {
-                at = detail::nameBeyondAscii(at, end, at == first);
+        while (at < end) {
+            const unsigned char type = byteClass(*at);
+            if (type & nameChar) {
+                if (at == first && !(type & nameStart))
+                    return nullptr;
+                ++at;
+            } else if (type & colon) {
+                if (at == first || ++colons > 1)
+                    return nullptr;
+                ++at;
+            } else if (type & beyondAscii) {
+                at = nameBeyondAscii(at, end, at == first);
                 if (!at)
                     return nullptr;
-                --at;
-            } else if (*at == ':' && (++colons > 1 || at == first)) {
-                return nullptr;
+            } else {
+                break;
             }
         }
         return at == first || at[-1] == ':' ? nullptr : at;
@@ -134,27 +170,43 @@ bool scan(std::string_view document, Handler& handler)
                 ++from;
         }
     };
-    const auto text = [&](const char* from, const char* to) {
+    // Text up to the next '<', in one pass: references replaced, line ends made LF,
+    // "]]>" refused. Null when the text is malformed or never ends.
+    const auto text = [&](const char* from) -> const char* {
         const char* run = from;
-        for (const char* s = from; s < to; ++s) {
+        for (const char* s = from; s < end; ++s) {
             const char c = *s;
+            if (!(detail::byteClass(c) & detail::textSpecial))
+                continue;
+            if (c == '<') {
+                if (s > run)
+                    handler.characters(run, std::size_t(s - run));
+                return s;
+            }
             if (c == ']') {
-                if (to - s >= 3 && s[1] == ']' && s[2] == '>')
-                    return false;
+                if (end - s >= 3 && s[1] == ']' && s[2] == '>')
+                    return nullptr;
             } else if (c == '&') {
-                emitRaw(run, s);
+                if (s > run)
+                    handler.characters(run, std::size_t(s - run));
                 char decoded[4];
                 std::size_t written = 0;
-                const std::size_t length = detail::decodeReference(s, to, decoded, written);
+                const std::size_t length = detail::decodeReference(s, end, decoded, written);
                 if (length == 0)
-                    return false;
+                    return nullptr;
                 handler.characters(decoded, written);
                 s += length - 1;
                 run = s + 1;
+            } else if (c == '\r') {
+                if (s > run)
+                    handler.characters(run, std::size_t(s - run));
+                handler.characters("\n", 1);
+                if (s + 1 < end && s[1] == '\n')
+                    ++s;
+                run = s + 1;
             }
         }
-        emitRaw(run, to);
-        return true;
+        return nullptr;
     };
     // Attributes up to the tag's end ('>' or "/>", or "?>" for a declaration).
     const auto attributeList = [&](const char*& at, int& count, char close) {
@@ -182,23 +234,25 @@ bool scan(std::string_view document, Handler& handler)
             const char* quote = skipSpace(eq + 1);
             if (quote >= end || (*quote != '"' && *quote != '\''))
                 return false;
-            const char* valueEnd = static_cast<const char*>(std::memchr(quote + 1, *quote, std::size_t(end - quote - 1)));
-            if (!valueEnd)
-                return false;
-            for (const char* s = quote + 1; s < valueEnd; ++s) {
-                if (*s == '<')
+            const char* valueEnd = quote + 1;
+            for (; valueEnd < end && *valueEnd != *quote; ++valueEnd) {
+                if (!(detail::byteClass(*valueEnd) & detail::valueSpecial))
+                    continue;
+                if (*valueEnd == '<')
                     return false;
-                if (*s == '&') {
+                if (*valueEnd == '&') {
                     char decoded[4];
                     std::size_t written = 0;
-                    const std::size_t length = detail::decodeReference(s, valueEnd, decoded, written);
-                    if (length == 0)
+                    const std::size_t length = detail::decodeReference(valueEnd, end, decoded, written);
+                    if (length == 0 || std::memchr(valueEnd, *quote, length))
                         return false;
-                    s += length - 1;
+                    valueEnd += length - 1;
                 }
             }
+            if (valueEnd >= end)
+                return false;
             for (int i = 0; i < count; ++i) {
-                if (attributes[i].name == attributeName)
+                if (same(attributes[i].name, attributeName))
                     return false;
             }
             attributes[count++] = {attributeName, std::string_view(quote + 1, std::size_t(valueEnd - quote - 1))};
@@ -214,12 +268,9 @@ bool scan(std::string_view document, Handler& handler)
             if (*p != '<')
                 return false; // text outside the root element
         } else {
-            const char* lt = static_cast<const char*>(std::memchr(p, '<', std::size_t(end - p)));
-            if (!lt)
+            p = text(p);
+            if (!p)
                 return false;
-            if (!text(p, lt))
-                return false;
-            p = lt;
         }
         if (end - p < 2)
             return false;
@@ -230,7 +281,7 @@ bool scan(std::string_view document, Handler& handler)
                 return false;
             const std::string_view closed(p + 2, std::size_t(nameEnd - p - 2));
             const char* gt = skipSpace(nameEnd);
-            if (gt >= end || *gt != '>' || closed != open[depth - 1])
+            if (gt >= end || *gt != '>' || !same(closed, open[depth - 1]))
                 return false;
             --depth;
             if (!handler.endElement(closed))
@@ -268,7 +319,9 @@ bool scan(std::string_view document, Handler& handler)
                 }
                 p = at + 2;
             } else {
-                if (nameEnd < end && !isSpace(*nameEnd) && *nameEnd != '?')
+                // The target ends the instruction or white space follows it.
+                const bool closes = end - nameEnd >= 2 && nameEnd[0] == '?' && nameEnd[1] == '>';
+                if (!closes && (nameEnd >= end || !isSpace(*nameEnd)))
                     return false;
                 const char* close = find(nameEnd, "?>", 2);
                 if (!close)
