@@ -293,6 +293,8 @@ bool scan(std::string_view document, Handler& handler)
             if (!nameEnd)
                 return false;
             const std::string_view target(p + 2, std::size_t(nameEnd - p - 2));
+            if (target.find(':') != std::string_view::npos)
+                return false; // targets are names without a colon
             const bool declaration = target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm'
                 && (target[2] | 0x20) == 'l';
             if (declaration) {

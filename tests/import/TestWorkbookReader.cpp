@@ -169,6 +169,7 @@ void TestWorkbookReader::refusedWorksheet_data()
         {"declared in another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet/>"},
         {"double hyphen in a comment", sheet("<!-- a -- b -->" + cell)},
         {"processing instruction without space after its target", "<?s?x ?>" + sheet(cell)},
+        {"processing instruction target with a colon", "<?a:b x?>" + sheet(cell)},
         {"CDATA outside the root", "<![CDATA[x]]>" + sheet(cell)},
         {"name of two colons", "<a:b:c/>"},
         {"name with a multiplication sign", "<worksheet\xC3\x97/>"},
