@@ -246,10 +246,14 @@ CellTable readTable(const QByteArray& bytes)
 CellTable parseDelimitedText(const QString& text)
 {
     const char16_t separator = chooseSeparator(text).unicode();
-    // Counted first: a file of millions of tiny cells must not be built to learn
-    // that it is too large.
+    // Every cell ends at a separator, a line end or the end of the text. When
+    // these are too many, the cells are counted before any is built: a file of
+    // millions of tiny cells must not be built to learn that it is too large.
+    qint64 cellBound = 1;
+    for (const QChar c : text)
+        cellBound += c.unicode() == separator || isNewline(c.unicode());
     CellCounter counter;
-    if (!scanDelimited(text, separator, counter))
+    if (cellBound > XLSXParser::maxCells && !scanDelimited(text, separator, counter))
         return {};
     TableBuilder builder;
     scanDelimited(text, separator, builder);

@@ -310,9 +310,10 @@ bool scan(std::string_view document, Handler& handler)
                         if (attributes[i].value != "yes" && attributes[i].value != "no")
                             return false;
                     } else if (attributes[i].name == "encoding" && i == 1) {
+                        // "UTF-8" or "utf8", in any case; letters alone are lowered.
                         std::string encoding(attributes[i].value);
                         for (char& c : encoding)
-                            c = char(c | 0x20);
+                            c = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
                         if (encoding != "utf-8" && encoding != "utf8")
                             return false; // the scanner reads UTF-8 only
                     } else {

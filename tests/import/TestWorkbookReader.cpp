@@ -167,6 +167,7 @@ void TestWorkbookReader::refusedWorksheet_data()
         {"declaration not at the start", " " + sheet(cell)},
         {"declaration of another version", "<?xml version=\"1.1\"?><worksheet/>"},
         {"declared in another encoding", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><worksheet/>"},
+        {"encoding name with a line end", "<?xml version=\"1.0\" encoding=\"UTF\r8\"?><worksheet/>"},
         {"double hyphen in a comment", sheet("<!-- a -- b -->" + cell)},
         {"processing instruction without space after its target", "<?s?x ?>" + sheet(cell)},
         {"processing instruction target with a colon", "<?a:b x?>" + sheet(cell)},
