@@ -52,11 +52,14 @@ QByteArray escaped(const QString& text)
 const Export& invoiceExport()
 {
     static const Export data = [] {
-        const QStringList header{"Date de facture", "Numéro de facture", "Nom du client", "Intitulé", "Montant HT",
-                                 "Montant TTC", "Statut de la facture", "Transaction"};
+        const QStringList header{"Date de facture", "Numéro de facture", "Nom du client",        "Intitulé",
+                                 "Montant HT",      "Montant TTC",       "Statut de la facture", "Transaction"};
         const QStringList statuses{"Payée", "Envoyée", "Impayée", "Encaissée"};
         QStringList strings;
-        const auto shared = [&strings](const QString& text) { strings.append(text); return strings.size() - 1; };
+        const auto shared = [&strings](const QString& text) {
+            strings.append(text);
+            return strings.size() - 1;
+        };
         const auto column = [](int c) { return QByteArray(1, char('A' + c)); };
 
         Export e;
@@ -80,23 +83,29 @@ const Export& invoiceExport()
             rows += "<row r=\"" + r + "\"><c r=\"A" + r + "\" s=\"1\"><v>" + QByteArray::number(serial) + "</v></c>";
             const QStringList texts{number, client, title};
             for (int c = 0; c < texts.size(); ++c)
-                rows += "<c r=\"" + column(c + 1) + r + "\" t=\"s\"><v>" + QByteArray::number(shared(texts[c])) + "</v></c>";
+                rows += "<c r=\"" + column(c + 1) + r + "\" t=\"s\"><v>" + QByteArray::number(shared(texts[c]))
+                        + "</v></c>";
             rows += "<c r=\"E" + r + "\"><v>" + QByteArray::number(ht) + "</v></c><c r=\"F" + r + "\"><v>"
-                + QByteArray::number(ht * 1.2) + "</v></c>";
+                    + QByteArray::number(ht * 1.2) + "</v></c>";
             rows += "<c r=\"G" + r + "\" t=\"s\"><v>" + QByteArray::number(shared(status)) + "</v></c>";
             if (!transaction.isEmpty())
                 rows += "<c r=\"H" + r + "\" t=\"s\"><v>" + QByteArray::number(shared(transaction)) + "</v></c>";
             rows += "</row>";
-            csv += QStringList{date.toString("dd/MM/yyyy"), number, client, title,
-                               QString::number(ht).replace('.', ','), QString::number(ht * 1.2).replace('.', ','),
-                               status, transaction}
+            csv += QStringList{date.toString("dd/MM/yyyy"),
+                               number,
+                               client,
+                               title,
+                               QString::number(ht).replace('.', ','),
+                               QString::number(ht * 1.2).replace('.', ','),
+                               status,
+                               transaction}
                        .join(u';')
                        .toUtf8()
-                + "\r\n";
+                   + "\r\n";
         }
         e.sheet = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<worksheet xmlns=\""
                   "http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-            + rows + "</sheetData></worksheet>";
+                  + rows + "</sheetData></worksheet>";
         e.shared = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<sst xmlns=\""
                    "http://schemas.openxmlformats.org/spreadsheetml/2006/main\">";
         for (const QString& s : strings)
@@ -133,7 +142,8 @@ const Export& invoiceExport()
         const QByteArray styles =
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?><styleSheet xmlns=\"http://schemas.openxmlformats.org/"
             "spreadsheetml/2006/main\"><numFmts count=\"1\"><numFmt numFmtId=\"164\" formatCode=\"dd/mm/yyyy\"/>"
-            "</numFmts><fonts count=\"1\"><font/></fonts><fills count=\"1\"><fill><patternFill patternType=\"none\"/></fill></fills><borders count=\"1\">"
+            "</numFmts><fonts count=\"1\"><font/></fonts><fills count=\"1\"><fill><patternFill "
+            "patternType=\"none\"/></fill></fills><borders count=\"1\">"
             "<border/></borders><cellStyleXfs count=\"1\"><xf/></cellStyleXfs><cellXfs count=\"2\"><xf/>"
             "<xf numFmtId=\"164\" applyNumberFormat=\"1\"/></cellXfs></styleSheet>";
         e.workbook = buildZip({{"[Content_Types].xml", types},
@@ -240,8 +250,8 @@ const QByteArray& plainWorkbook()
         QByteArray rows;
         for (int r = 1; rows.size() < 3'000'000; ++r) {
             const QByteArray n = QByteArray::number(r);
-            rows += "<row><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\" t=\"inlineStr\"><is><t>Ligne "
-                + n + "</t></is></c></row>";
+            rows += "<row><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n + "\" t=\"inlineStr\"><is><t>Ligne " + n
+                    + "</t></is></c></row>";
         }
         return buildWorkbook("<worksheet><sheetData>" + rows + "</sheetData></worksheet>");
     }();
@@ -254,9 +264,18 @@ void readEachTime(benchmark::State& state, Timing& timing, const QByteArray& byt
     state.counters["file_bytes"] = double(bytes.size());
 }
 
-void BM_ReadManyAttributes(benchmark::State& state) { readEachTime(state, attributesTiming, manyAttributesWorkbook()); }
-void BM_ReadDeepNesting(benchmark::State& state) { readEachTime(state, nestingTiming, deepWorkbook()); }
-void BM_ReadPlainWorkbook(benchmark::State& state) { readEachTime(state, plainTiming, plainWorkbook()); }
+void BM_ReadManyAttributes(benchmark::State& state)
+{
+    readEachTime(state, attributesTiming, manyAttributesWorkbook());
+}
+void BM_ReadDeepNesting(benchmark::State& state)
+{
+    readEachTime(state, nestingTiming, deepWorkbook());
+}
+void BM_ReadPlainWorkbook(benchmark::State& state)
+{
+    readEachTime(state, plainTiming, plainWorkbook());
+}
 
 // A workbook of text cells, every one a shared string.
 QByteArray sharedStringWorkbook(const CellTable& table)
@@ -268,7 +287,7 @@ QByteArray sharedStringWorkbook(const CellTable& table)
         rows += "<row>";
         for (qsizetype c = 0; c < table[r].size(); ++c) {
             rows += "<c r=\"" + QByteArray(1, char('A' + c)) + QByteArray::number(r + 1) + "\" t=\"s\"><v>"
-                + QByteArray::number(count++) + "</v></c>";
+                    + QByteArray::number(count++) + "</v></c>";
             strings += "<si><t>" + escaped(table[r][c]) + "</t></si>";
         }
         rows += "</row>";
@@ -314,8 +333,14 @@ void mergeEachTime(benchmark::State& state, Timing& timing, int count)
     });
 }
 
-void BM_MergeClients2000(benchmark::State& state) { mergeEachTime(state, merge2kTiming, 2'000); }
-void BM_MergeClients20000(benchmark::State& state) { mergeEachTime(state, merge20kTiming, manyClients); }
+void BM_MergeClients2000(benchmark::State& state)
+{
+    mergeEachTime(state, merge2kTiming, 2'000);
+}
+void BM_MergeClients20000(benchmark::State& state)
+{
+    mergeEachTime(state, merge20kTiming, manyClients);
+}
 
 void BM_ReadClientFile(benchmark::State& state)
 {
@@ -334,11 +359,16 @@ const QByteArray& invoiceFile()
         for (int i = 0; i < planInvoices; ++i) {
             const QDate date = first.addDays(i * heavy::daysPerCollaborator / planInvoices);
             const QDate worked = date.addDays(-5);
-            const QString title = i % 10 == 0 ? QString("Régie %1 %2").arg(QLocale(QLocale::French).monthName(worked.month())).arg(worked.year())
-                                              : QString("Tournage %1 au %2/%3/%4").arg(worked.day()).arg(std::min(worked.day() + 2, 28))
-                                                    .arg(worked.month()).arg(worked.year());
-            table.append({date.toString("dd/MM/yyyy"), QString("F-%1").arg(i), knownClients()[i % heavy::clientCount].name,
-                          title, "1500", i % 3 ? "Payée" : "Envoyée"});
+            const QString title =
+                i % 10 == 0
+                    ? QString("Régie %1 %2").arg(QLocale(QLocale::French).monthName(worked.month())).arg(worked.year())
+                    : QString("Tournage %1 au %2/%3/%4")
+                          .arg(worked.day())
+                          .arg(std::min(worked.day() + 2, 28))
+                          .arg(worked.month())
+                          .arg(worked.year());
+            table.append({date.toString("dd/MM/yyyy"), QString("F-%1").arg(i),
+                          knownClients()[i % heavy::clientCount].name, title, "1500", i % 3 ? "Payée" : "Envoyée"});
         }
         return sharedStringWorkbook(table);
     }();
@@ -359,7 +389,8 @@ void BM_PlanInvoices(benchmark::State& state)
 
 void BM_ReadInvoiceFile(benchmark::State& state)
 {
-    timed(state, invoiceFileTiming, [&] { benchmark::DoNotOptimize(parseTiimeInvoices(readTable(invoiceFile())).size()); });
+    timed(state, invoiceFileTiming,
+          [&] { benchmark::DoNotOptimize(parseTiimeInvoices(readTable(invoiceFile())).size()); });
 }
 
 BENCHMARK(BM_ReadTableWorkbook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -377,7 +408,8 @@ BENCHMARK(BM_ReadInvoiceFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void writeFiles(const QString& prefix)
 {
-    for (const auto& [suffix, bytes] : {std::pair{".xlsx", &invoiceExport().workbook}, std::pair{".csv", &invoiceExport().csv}}) {
+    for (const auto& [suffix, bytes] :
+         {std::pair{".xlsx", &invoiceExport().workbook}, std::pair{".csv", &invoiceExport().csv}}) {
         QFile file(prefix + suffix);
         if (file.open(QIODevice::WriteOnly))
             file.write(*bytes);
@@ -401,16 +433,18 @@ int main(int argc, char** argv)
     };
     if (workbookTiming.iterations) {
         const Export& e = invoiceExport();
-        std::printf("rows: %d; workbook %.2f MB (XML %.2f MB), CSV %.2f MB\n", rowCount, double(e.workbook.size()) / 1e6,
-                    double(e.sheet.size() + e.shared.size()) / 1e6, double(e.csv.size()) / 1e6);
+        std::printf("rows: %d; workbook %.2f MB (XML %.2f MB), CSV %.2f MB\n", rowCount,
+                    double(e.workbook.size()) / 1e6, double(e.sheet.size() + e.shared.size()) / 1e6,
+                    double(e.csv.size()) / 1e6);
     }
     ratio("readTable(workbook) / zlib inflate of its entries", workbookTiming, inflateTiming);
     ratio("readTable(workbook) / libdeflate inflate of its entries", workbookTiming, libdeflateTiming);
     ratio("libdeflate inflate / zlib inflate", libdeflateTiming, inflateTiming);
     ratio("readTable(CSV) / zlib inflate of the workbook's entries", csvTiming, inflateTiming);
     if (plainTiming.iterations)
-        std::printf("hostile workbooks %.2f and %.2f MB, plain %.2f MB\n", double(manyAttributesWorkbook().size()) / 1e6,
-                    double(deepWorkbook().size()) / 1e6, double(plainWorkbook().size()) / 1e6);
+        std::printf("hostile workbooks %.2f and %.2f MB, plain %.2f MB\n",
+                    double(manyAttributesWorkbook().size()) / 1e6, double(deepWorkbook().size()) / 1e6,
+                    double(plainWorkbook().size()) / 1e6);
     ratio("300,000 attributes / plain workbook", attributesTiming, plainTiming);
     ratio("a million nested elements / plain workbook", nestingTiming, plainTiming);
     ratio("mergeClients 20,000 / 2,000", merge20kTiming, merge2kTiming);

@@ -20,11 +20,20 @@ std::string asWritten(QStringView value)
     std::string out;
     for (const char c : value.toUtf8()) {
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '\n': out += "&#10;"; break;
-        case '\r': out += "&#13;"; break;
-        case '\t': out += "&#9;"; break;
-        default: out += c;
+        case '&':
+            out += "&amp;";
+            break;
+        case '\n':
+            out += "&#10;";
+            break;
+        case '\r':
+            out += "&#13;";
+            break;
+        case '\t':
+            out += "&#9;";
+            break;
+        default:
+            out += c;
         }
     }
     return out;
@@ -51,7 +60,8 @@ bool parseWithQt(const QByteArray& xml, XLSXParser& parser)
             std::vector<Xml::Attribute> list;
             for (size_t i = 0; i < names.size(); ++i)
                 list.push_back({names[i], values[i]});
-            if (!parser.startElement(std::string_view(name.constData(), size_t(name.size())), list.data(), int(list.size())))
+            if (!parser.startElement(std::string_view(name.constData(), size_t(name.size())), list.data(),
+                                     int(list.size())))
                 return false;
             break;
         }

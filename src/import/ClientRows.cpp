@@ -11,18 +11,28 @@
 namespace {
 
 const QStringList nameAliases = {
-    QStringLiteral("raison sociale"), QStringLiteral("nom de l'entreprise"), QStringLiteral("entreprise"),
-    QStringLiteral("societe"), QStringLiteral("denomination"), QStringLiteral("nom du client"),
-    QStringLiteral("client"), QStringLiteral("nom"), QStringLiteral("name"),
+    QStringLiteral("raison sociale"), QStringLiteral("nom de l'entreprise"),
+    QStringLiteral("entreprise"),     QStringLiteral("societe"),
+    QStringLiteral("denomination"),   QStringLiteral("nom du client"),
+    QStringLiteral("client"),         QStringLiteral("nom"),
+    QStringLiteral("name"),
 };
 const QStringList emailAliases = {
-    QStringLiteral("e-mail"), QStringLiteral("email"), QStringLiteral("mail"), QStringLiteral("courriel"),
+    QStringLiteral("e-mail"),
+    QStringLiteral("email"),
+    QStringLiteral("mail"),
+    QStringLiteral("courriel"),
 };
 const QStringList phoneAliases = {
-    QStringLiteral("telephone"), QStringLiteral("tel"), QStringLiteral("mobile"), QStringLiteral("phone"),
+    QStringLiteral("telephone"),
+    QStringLiteral("tel"),
+    QStringLiteral("mobile"),
+    QStringLiteral("phone"),
 };
 const QStringList registrationAliases = {
-    QStringLiteral("siren/siret"), QStringLiteral("siret"), QStringLiteral("siren"),
+    QStringLiteral("siren/siret"),
+    QStringLiteral("siret"),
+    QStringLiteral("siren"),
 };
 const QStringList cityAliases = {QStringLiteral("ville")};
 
@@ -71,7 +81,8 @@ public:
             }
         };
         if (name.length >= 3) {
-            for (auto it = m_entries.upper_bound(name.key); it != m_entries.end() && it->first.startsWith(name.key); ++it) {
+            for (auto it = m_entries.upper_bound(name.key); it != m_entries.end() && it->first.startsWith(name.key);
+                 ++it) {
                 if (startsWithWholeCharacters(it->first, name.key))
                     consider(it->second);
             }

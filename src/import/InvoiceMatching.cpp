@@ -25,8 +25,8 @@ void recordMatch(const TiimeInvoice& invoice, const QStringList& keys, InvoicePl
         used.insert(key);
     bool fill = true;
     for (const QString& key : sorted) {
-        const bool hasAmount = person.details && person.details->contains(key)
-            && person.details->value(key).amount.has_value();
+        const bool hasAmount =
+            person.details && person.details->contains(key) && person.details->value(key).amount.has_value();
         if (hasAmount || filled.contains(key)) {
             fill = false;
             break;

@@ -6,7 +6,6 @@
 
 #include <QStringDecoder>
 
-
 namespace {
 
 bool startsLikeZipArchive(const QByteArray& bytes)
@@ -19,7 +18,8 @@ bool startsLikeZipArchive(const QByteArray& bytes)
 std::optional<QString> decodeUtf8Strictly(const QByteArray& bytes)
 {
     // The byte-order mark is kept here and removed once, for every decoding alike.
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    QStringDecoder decoder(QStringDecoder::Utf8,
+                           QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     QString text = decoder.decode(bytes);
     if (decoder.hasError())
         return std::nullopt;
@@ -30,10 +30,9 @@ std::optional<QString> decodeUtf8Strictly(const QByteArray& bytes)
 std::optional<QString> decodeWindows1252(const QByteArray& bytes)
 {
     static const char16_t high[32] = {
-        0x20AC, 0, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-        0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0, 0x017D, 0,
-        0, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-        0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0, 0x017E, 0x0178,
+        0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
     };
     QString text(bytes.size(), Qt::Uninitialized);
     QChar* out = text.data();
@@ -79,7 +78,7 @@ bool extendsPrevious(const QString& text, qsizetype i)
         return true;
     const auto category = QChar::category(cp);
     return category == QChar::Mark_NonSpacing || category == QChar::Mark_SpacingCombining
-        || category == QChar::Mark_Enclosing;
+           || category == QChar::Mark_Enclosing;
 }
 
 // A quote or separator counts only as a character of its own.

@@ -14,11 +14,10 @@ namespace {
 constexpr int longestRangeDays = 31;
 
 // \s is Unicode white space (no-break spaces too); digits are ASCII only.
-const QRegularExpression dateRangePattern(
-    QStringLiteral("([0-9]{1,2})\\s*/\\s*([0-9]{1,2})(?:\\s*/\\s*([0-9]{2,4}))?"
-                   "\\s*(?:au|à|-|–)\\s*"
-                   "([0-9]{1,2})\\s*/\\s*([0-9]{1,2})(?:\\s*/\\s*([0-9]{2,4}))?"),
-    QRegularExpression::UseUnicodePropertiesOption);
+const QRegularExpression dateRangePattern(QStringLiteral("([0-9]{1,2})\\s*/\\s*([0-9]{1,2})(?:\\s*/\\s*([0-9]{2,4}))?"
+                                                         "\\s*(?:au|à|-|–)\\s*"
+                                                         "([0-9]{1,2})\\s*/\\s*([0-9]{1,2})(?:\\s*/\\s*([0-9]{2,4}))?"),
+                                          QRegularExpression::UseUnicodePropertiesOption);
 const QRegularExpression dayRangePattern(
     QStringLiteral("([0-9]{1,2})\\s*(?:au|à|-|–)\\s*([0-9]{1,2})\\s*/\\s*([0-9]{1,2})(?:\\s*/\\s*([0-9]{2,4}))?"),
     QRegularExpression::UseUnicodePropertiesOption);
@@ -108,10 +107,10 @@ QList<QDate> titleDays(const QString& title, const QDateTime& invoiceDate)
         const auto& match = *it;
         const auto firstYear = groupYear(match, 3);
         const auto lastYear = groupYear(match, 6);
-        const auto first = resolveDay(firstYear ? firstYear : lastYear, *groupNumber(match, 2),
-                                      *groupNumber(match, 1), invoiceDay);
-        const auto last = resolveDay(lastYear ? lastYear : firstYear, *groupNumber(match, 5),
-                                     *groupNumber(match, 4), invoiceDay);
+        const auto first =
+            resolveDay(firstYear ? firstYear : lastYear, *groupNumber(match, 2), *groupNumber(match, 1), invoiceDay);
+        const auto last =
+            resolveDay(lastYear ? lastYear : firstYear, *groupNumber(match, 5), *groupNumber(match, 4), invoiceDay);
         if (!first || !last || *last < *first || first->daysTo(*last) >= longestRangeDays) {
             blank(forDayRanges, match);
             continue;
@@ -160,8 +159,8 @@ QList<QDate> titleDays(const QString& title, const QDateTime& invoiceDate)
 QList<TitleMonth> titleMonths(const QString& title, const QDateTime& invoiceDate)
 {
     static const char16_t* const monthNames[12] = {
-        u"janvier", u"fevrier", u"mars", u"avril", u"mai", u"juin",
-        u"juillet", u"aout", u"septembre", u"octobre", u"novembre", u"decembre",
+        u"janvier", u"fevrier", u"mars",      u"avril",   u"mai",      u"juin",
+        u"juillet", u"aout",    u"septembre", u"octobre", u"novembre", u"decembre",
     };
     static const QList<QRegularExpression> monthWords = [] {
         QList<QRegularExpression> words;

@@ -35,10 +35,7 @@ QString fromUtf8(const std::string& text, quint32 start, quint32 length)
 
 } // namespace
 
-XLSXParser::XLSXParser(Mode mode, const XLSXParser* shared)
-    : m_mode(mode), m_shared(shared)
-{
-}
+XLSXParser::XLSXParser(Mode mode, const XLSXParser* shared) : m_mode(mode), m_shared(shared) {}
 
 XLSXParser::Outcome XLSXParser::parse(const QByteArray& xml)
 {

@@ -87,9 +87,9 @@ private:
     std::string m_cellText;
     std::vector<Cell> m_cells;
     std::vector<quint32> m_rowEnds; // index into m_cells where each row ends
-    size_t m_closedText = 0;         // cell text of the closed rows
-    qint64 m_width = 0;              // of the closed rows
-    qint64 m_rowWidth = 0;           // of the open row
+    size_t m_closedText = 0;        // cell text of the closed rows
+    qint64 m_width = 0;             // of the closed rows
+    qint64 m_rowWidth = 0;          // of the open row
 
     std::string m_text;
     std::string m_valueText;

@@ -9,7 +9,7 @@ namespace {
 bool isXmlCodePoint(char32_t c)
 {
     return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD)
-        || (c >= 0x10000 && c <= 0x10FFFF);
+           || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
 std::size_t writeUtf8(char32_t c, char* out)
@@ -160,9 +160,10 @@ const char* nameBeyondAscii(const char* at, const char* end, bool first)
     for (int i = 1; i < length; ++i)
         c = (c << 6) | (p[i] & 0x3F);
     const bool starts = (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF)
-        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D
-        || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF)
-        || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+                        || (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || c == 0x200C || c == 0x200D
+                        || (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF)
+                        || (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD)
+                        || (c >= 0x10000 && c <= 0xEFFFF);
     const bool continues = c == 0xB7 || (c >= 0x300 && c <= 0x36F) || c == 0x203F || c == 0x2040;
     if (!starts && (first || !continues))
         return nullptr;
@@ -178,7 +179,8 @@ void appendAttributeValue(std::string_view raw, std::string& out)
         if (c == '&') {
             char decoded[4];
             std::size_t written = 0;
-            const std::size_t length = detail::decodeReference(raw.data() + i, raw.data() + raw.size(), decoded, written);
+            const std::size_t length =
+                detail::decodeReference(raw.data() + i, raw.data() + raw.size(), decoded, written);
             out.append(decoded, written);
             i += length - 1;
         } else if (detail::isSpace(c)) {

@@ -35,8 +35,8 @@ namespace detail {
 
 // What each byte may be, as bits: the scanner's loops look a byte up once.
 enum ByteClass : unsigned char {
-    nameStart = 1,    // ASCII letters and "_"
-    nameChar = 2,     // those, digits, "." and "-"
+    nameStart = 1, // ASCII letters and "_"
+    nameChar = 2,  // those, digits, "." and "-"
     colon = 4,
     beyondAscii = 8,  // a name character or not by its code point
     textSpecial = 16, // "<", "&", "]", CR in text
@@ -296,7 +296,7 @@ bool scan(std::string_view document, Handler& handler)
             if (target.find(':') != std::string_view::npos)
                 return false; // targets are names without a colon
             const bool declaration = target.size() == 3 && (target[0] | 0x20) == 'x' && (target[1] | 0x20) == 'm'
-                && (target[2] | 0x20) == 'l';
+                                     && (target[2] | 0x20) == 'l';
             if (declaration) {
                 if (p != start || target != "xml")
                     return false;

@@ -98,7 +98,8 @@ std::optional<QByteArray> inflateWhole(const char* data, qint64 size, qint64 rec
         return std::nullopt;
     QByteArray output(recordedSize, Qt::Uninitialized);
     size_t written = 0;
-    if (libdeflate_deflate_decompress(decompressor.d, data, size_t(size), output.data(), size_t(output.size()), &written)
+    if (libdeflate_deflate_decompress(decompressor.d, data, size_t(size), output.data(), size_t(output.size()),
+                                      &written)
         != LIBDEFLATE_SUCCESS)
         return std::nullopt;
     if (qint64(written) == recordedSize)

@@ -73,8 +73,7 @@ void TestClientRows::parse_data()
         << QStringList{"Atelier Nord|||", "Studio Sud|||"};
     QTest::newRow("blank and missing names are skipped")
         << CellTable{{"Email", "Client"}, {"x@y.fr", "  "}, {"z@y.fr"}, {"", "Réel"}} << QStringList{"Réel|||"};
-    QTest::newRow("duplicate names are kept")
-        << CellTable{{"Client"}, {"A"}, {"A"}} << QStringList{"A|||", "A|||"};
+    QTest::newRow("duplicate names are kept") << CellTable{{"Client"}, {"A"}, {"A"}} << QStringList{"A|||", "A|||"};
     QTest::newRow("short row gives empty fields")
         << CellTable{{"Nom", "Mail", "Tel"}, {"Solo"}} << QStringList{"Solo|||"};
     QTest::newRow("header only") << CellTable{{"Nom", "Email"}} << QStringList{};
@@ -104,9 +103,10 @@ void TestClientRows::parsedClientsAreNew()
 // Windows-1252 gives the same clients.
 void TestClientRows::sameClientsFromEveryFile()
 {
-    const QStringList files{"libreoffice-clients.xlsx", "libreoffice-clients-semicolon.csv",
+    const QStringList files{"libreoffice-clients.xlsx",      "libreoffice-clients-semicolon.csv",
                             "libreoffice-clients-comma.csv", "libreoffice-clients-semicolon-cp1252.csv",
-                            "openpyxl-clients.xlsx", "exceljs-clients.xlsx", "sheetjs-nosst-clients.xlsx"};
+                            "openpyxl-clients.xlsx",         "exceljs-clients.xlsx",
+                            "sheetjs-nosst-clients.xlsx"};
     const QStringList expected{
         "Atelier Nord|contact@atelier-nord.fr|04 72 00 00 01|SIREN/SIRET 123456789 · Lyon",
         "Studio « Été »||+33 6 12 34 56 78|Marseille",
@@ -132,43 +132,43 @@ void TestClientRows::merge_data()
     QTest::addColumn<QStringList>("renames");
 
     QTest::newRow("case differs: renamed") << clients({"ACME"}) << clients({"Acme"}) << true << QStringList{"Acme"}
-                                          << QList<int>{0, 1, 0} << QStringList{"ACME>Acme"};
+                                           << QList<int>{0, 1, 0} << QStringList{"ACME>Acme"};
     QTest::newRow("same name: unchanged") << clients({"Acme"}) << clients({"Acme"}) << true << QStringList{"Acme"}
-                                         << QList<int>{0, 0, 1} << QStringList{};
+                                          << QList<int>{0, 0, 1} << QStringList{};
     QTest::newRow("prefix of 4 matches") << clients({"Prod"}) << clients({"Productions Martin"}) << true
-                                        << QStringList{"Productions Martin"} << QList<int>{0, 1, 0}
-                                        << QStringList{"Prod>Productions Martin"};
-    QTest::newRow("prefix of 2 does not") << clients({"Pr"}) << clients({"Prod"}) << true
-                                         << QStringList{"Pr", "Prod"} << QList<int>{1, 0, 0} << QStringList{};
+                                         << QStringList{"Productions Martin"} << QList<int>{0, 1, 0}
+                                         << QStringList{"Prod>Productions Martin"};
+    QTest::newRow("prefix of 2 does not") << clients({"Pr"}) << clients({"Prod"}) << true << QStringList{"Pr", "Prod"}
+                                          << QList<int>{1, 0, 0} << QStringList{};
     QTest::newRow("longest key wins") << clients({"Agence", "Agence Nord"}) << clients({"Agence Nord Est"}) << true
-                                     << QStringList{"Agence", "Agence Nord Est"} << QList<int>{0, 1, 0}
-                                     << QStringList{"Agence Nord>Agence Nord Est"};
-    QTest::newRow("tie goes to the first") << clients({"Studio A", "Studio-B"}) << clients({"Studio"}) << true
-                                          << QStringList{"Studio", "Studio-B"} << QList<int>{0, 1, 0}
-                                          << QStringList{"Studio A>Studio"};
+                                      << QStringList{"Agence", "Agence Nord Est"} << QList<int>{0, 1, 0}
+                                      << QStringList{"Agence Nord>Agence Nord Est"};
+    QTest::newRow("tie goes to the first")
+        << clients({"Studio A", "Studio-B"}) << clients({"Studio"}) << true << QStringList{"Studio", "Studio-B"}
+        << QList<int>{0, 1, 0} << QStringList{"Studio A>Studio"};
     QTest::newRow("exact key beats a longer prefix")
         << clients({"Atelier Nord Sud", "atelier-nord"}) << clients({"Atelier Nord"}) << true
         << QStringList{"Atelier Nord Sud", "Atelier Nord"} << QList<int>{0, 1, 0}
         << QStringList{"atelier-nord>Atelier Nord"};
     QTest::newRow("same name twice in one file") << QList<Client>{} << clients({"Neuf", "Neuf"}) << true
-                                                << QStringList{"Neuf"} << QList<int>{1, 0, 1} << QStringList{};
-    QTest::newRow("added client renamed by a later row") << QList<Client>{} << clients({"Prod", "Productions Martin"})
-                                                        << true << QStringList{"Productions Martin"}
-                                                        << QList<int>{1, 1, 0}
-                                                        << QStringList{"Prod>Productions Martin"};
+                                                 << QStringList{"Neuf"} << QList<int>{1, 0, 1} << QStringList{};
+    QTest::newRow("added client renamed by a later row")
+        << QList<Client>{} << clients({"Prod", "Productions Martin"}) << true << QStringList{"Productions Martin"}
+        << QList<int>{1, 1, 0} << QStringList{"Prod>Productions Martin"};
     QTest::newRow("without additions nothing unmatched counts")
         << clients({"Acme"}) << clients({"Autre", "ACME"}) << false << QStringList{"ACME"} << QList<int>{0, 1, 0}
         << QStringList{"Acme>ACME"};
-    QTest::newRow("empty keys never match") << clients({"—"}) << clients({"***"}) << true
-                                           << QStringList{"—", "***"} << QList<int>{1, 0, 0} << QStringList{};
+    QTest::newRow("empty keys never match") << clients({"—"}) << clients({"***"}) << true << QStringList{"—", "***"}
+                                            << QList<int>{1, 0, 0} << QStringList{};
     // "abcक" does not begin "abcकि": the vowel sign belongs to the last character.
     QTest::newRow("a prefix ends between whole characters")
         << clients({QString("abc") + QChar(0x915)}) << clients({QString("abc") + QChar(0x915) + QChar(0x93F)}) << true
         << QStringList{QString("abc") + QChar(0x915), QString("abc") + QChar(0x915) + QChar(0x93F)}
         << QList<int>{1, 0, 0} << QStringList{};
     QTest::newRow("a key beginning a longer one whole still matches")
-        << clients({QString("abc") + QChar(0x915) + QChar(0x93F) + "x"}) << clients({QString("abc") + QChar(0x915) + QChar(0x93F)})
-        << true << QStringList{QString("abc") + QChar(0x915) + QChar(0x93F)} << QList<int>{0, 1, 0}
+        << clients({QString("abc") + QChar(0x915) + QChar(0x93F) + "x"})
+        << clients({QString("abc") + QChar(0x915) + QChar(0x93F)}) << true
+        << QStringList{QString("abc") + QChar(0x915) + QChar(0x93F)} << QList<int>{0, 1, 0}
         << QStringList{QString("abc") + QChar(0x915) + QChar(0x93F) + "x>abc" + QChar(0x915) + QChar(0x93F)};
     QTest::newRow("a renamed client is found by its new name")
         << clients({"Atelier"}) << clients({"Atelier Nord", "Atelier Nord Est", "atelier"}) << true

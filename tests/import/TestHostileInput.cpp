@@ -23,18 +23,17 @@ QByteArray manyRows(int count, const QByteArray& row, const QByteArray& last = {
     return "<worksheet><sheetData>" + row.repeated(count) + last + "</sheetData></worksheet>";
 }
 
-const QByteArray billionLaughs =
-    "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n"
-    " <!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
-    " <!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n"
-    " <!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n"
-    " <!ENTITY lol4 \"&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;\">\n"
-    " <!ENTITY lol5 \"&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;\">\n"
-    " <!ENTITY lol6 \"&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;\">\n"
-    " <!ENTITY lol7 \"&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;\">\n"
-    " <!ENTITY lol8 \"&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;\">\n"
-    " <!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">\n"
-    "]>\n";
+const QByteArray billionLaughs = "<?xml version=\"1.0\"?>\n<!DOCTYPE lolz [\n <!ENTITY lol \"lol\">\n"
+                                 " <!ENTITY lol1 \"&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;&lol;\">\n"
+                                 " <!ENTITY lol2 \"&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;&lol1;\">\n"
+                                 " <!ENTITY lol3 \"&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;&lol2;\">\n"
+                                 " <!ENTITY lol4 \"&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;&lol3;\">\n"
+                                 " <!ENTITY lol5 \"&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;&lol4;\">\n"
+                                 " <!ENTITY lol6 \"&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;&lol5;\">\n"
+                                 " <!ENTITY lol7 \"&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;&lol6;\">\n"
+                                 " <!ENTITY lol8 \"&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;&lol7;\">\n"
+                                 " <!ENTITY lol9 \"&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;&lol8;\">\n"
+                                 "]>\n";
 
 } // namespace
 
@@ -56,8 +55,8 @@ void TestHostileInput::boundedRead_data()
     const QByteArray sheetSuffix = "</t></is></c></row></sheetData></worksheet>";
 
     // 4 GiB of zeros in about 4 MB, its size recorded honestly: refused unread.
-    QTest::newRow("deflate bomb, true size") << sheetEntryWorkbook(bombStream({}, 0, 4095), 0xFFFFFFFFu)
-                                             << QByteArray("rows=0 cells=0");
+    QTest::newRow("deflate bomb, true size")
+        << sheetEntryWorkbook(bombStream({}, 0, 4095), 0xFFFFFFFFu) << QByteArray("rows=0 cells=0");
     // The same stream recorded as fitting the cap: inflated up to the cap only.
     QTest::newRow("deflate bomb, size under the cap")
         << sheetEntryWorkbook(bombStream({}, 0, 4095), 64u << 20) << QByteArray("rows=0 cells=0");
@@ -66,19 +65,19 @@ void TestHostileInput::boundedRead_data()
         << sheetEntryWorkbook(bombStream(sheetPrefix, ' ', 2048, sheetSuffix), 60u << 20)
         << QByteArray("rows=0 cells=0");
     // A sound sheet whose headers claim 4 GiB: never allocated from that claim.
-    const QByteArray tinySheet = rawDeflate("<worksheet><sheetData><row><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>");
+    const QByteArray tinySheet =
+        rawDeflate("<worksheet><sheetData><row><c r=\"A1\"><v>1</v></c></row></sheetData></worksheet>");
     QTest::newRow("4 GiB recorded over a tiny stream")
         << sheetEntryWorkbook(tinySheet, 0xFFFFFFFFu) << QByteArray("rows=0 cells=0");
     QTest::newRow("64 MiB recorded over a tiny stream")
         << sheetEntryWorkbook(tinySheet, 64u << 20) << QByteArray("rows=1 cells=1");
-    QTest::newRow("huge column reference")
-        << buildWorkbook("<worksheet><sheetData><row><c r=\"" + QByteArray(5000, 'Z')
-                         + "1\"><v>far</v></c></row></sheetData></worksheet>")
-        << QByteArray("rows=0 cells=0");
+    QTest::newRow("huge column reference") << buildWorkbook("<worksheet><sheetData><row><c r=\"" + QByteArray(5000, 'Z')
+                                                            + "1\"><v>far</v></c></row></sheetData></worksheet>")
+                                           << QByteArray("rows=0 cells=0");
     QTest::newRow("XFD on every row pads past 10 million cells")
         << buildWorkbook(manyRows(1000, "<row><c r=\"XFD1\"><v>1</v></c></row>")) << QByteArray("rows=0 cells=0");
-    QTest::newRow("a million empty rows") << buildWorkbook(manyRows(1'000'000, "<row/>"))
-                                          << QByteArray("rows=0 cells=0");
+    QTest::newRow("a million empty rows")
+        << buildWorkbook(manyRows(1'000'000, "<row/>")) << QByteArray("rows=0 cells=0");
     QTest::newRow("a million empty rows and one wide cell")
         << buildWorkbook(manyRows(1'000'000, "<row/>", "<row><c r=\"K1\"><v>1</v></c></row>"))
         << QByteArray("rows=0 cells=0");
@@ -86,8 +85,9 @@ void TestHostileInput::boundedRead_data()
         << buildWorkbook(manyRows(1'000'000, "<row/>", "<row><c r=\"B1\"><v>1</v></c></row>"))
         << QByteArray("rows=1000001 cells=2000002");
     QTest::newRow("billion laughs worksheet")
-        << buildWorkbook(billionLaughs + "<worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>&lol9;</t>"
-                                         "</is></c></row></sheetData></worksheet>")
+        << buildWorkbook(billionLaughs
+                         + "<worksheet><sheetData><row><c r=\"A1\" t=\"inlineStr\"><is><t>&lol9;</t>"
+                           "</is></c></row></sheetData></worksheet>")
         << QByteArray("rows=0 cells=0");
     QTest::newRow("billion laughs shared strings")
         << buildWorkbook("<worksheet><sheetData><row><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>",
@@ -108,14 +108,13 @@ void TestHostileInput::boundedRead_data()
         << buildWorkbook("<worksheet><sheetData><row><c r=\"A1\" t=\"s\"><v>0</v></c></row></sheetData></worksheet>",
                          "<sst>" + QByteArray("<si/>").repeated(10'000'001) + "</sst>")
         << QByteArray("rows=0 cells=0");
-    QTest::newRow("300,000 attributes on one cell")
-        << buildWorkbook("<worksheet><sheetData><row><c r=\"A1\"" + attributes(300'000)
-                         + "><v>1</v></c></row></sheetData></worksheet>")
-        << QByteArray("rows=0 cells=0");
-    QTest::newRow("a million nested elements")
-        << buildWorkbook("<worksheet><sheetData><row><c r=\"A1\"><v>1</v></c></row>" + QByteArray("<x>").repeated(1'000'000)
-                         + QByteArray("</x>").repeated(1'000'000) + "</sheetData></worksheet>")
-        << QByteArray("rows=0 cells=0");
+    QTest::newRow("300,000 attributes on one cell") << buildWorkbook(
+        "<worksheet><sheetData><row><c r=\"A1\"" + attributes(300'000) + "><v>1</v></c></row></sheetData></worksheet>")
+                                                    << QByteArray("rows=0 cells=0");
+    QTest::newRow("a million nested elements") << buildWorkbook(
+        "<worksheet><sheetData><row><c r=\"A1\"><v>1</v></c></row>" + QByteArray("<x>").repeated(1'000'000)
+        + QByteArray("</x>").repeated(1'000'000) + "</sheetData></worksheet>")
+                                               << QByteArray("rows=0 cells=0");
 }
 
 void TestHostileInput::boundedRead()

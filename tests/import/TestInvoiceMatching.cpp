@@ -8,8 +8,8 @@
 
 namespace {
 
-TiimeInvoice invoice(const QString& title, const QDate& date, const QString& client = "Atelier Nord",
-                     bool paid = false, const QString& number = {})
+TiimeInvoice invoice(const QString& title, const QDate& date, const QString& client = "Atelier Nord", bool paid = false,
+                     const QString& number = {})
 {
     TiimeInvoice i;
     i.number = number.isEmpty() ? title : number;
@@ -55,8 +55,8 @@ QStringList describe(const InvoicePlan& plan)
 {
     QStringList out;
     for (const InvoiceMatch& m : plan.matches)
-        out.append(QStringList{m.invoice.number, m.dayKeys.join(u','), m.status == PayStatus::paid ? "paid" : "invoiced",
-                               m.fillAmounts ? "fill" : "keep"}
+        out.append(QStringList{m.invoice.number, m.dayKeys.join(u','),
+                               m.status == PayStatus::paid ? "paid" : "invoiced", m.fillAmounts ? "fill" : "keep"}
                        .join(u':'));
     QStringList unmatched;
     for (const TiimeInvoice& i : plan.unmatched)
@@ -96,20 +96,23 @@ void TestInvoiceMatching::plan_data()
          {"unmatched:Tournage 12/03 mars"}},
         {"paid invoice", {invoice("3/03", march20, "Atelier Nord", true)}, {"3/03:2024-03-03:paid:fill", "unmatched:"}},
         {"two invoices naming the same days: only the first fills them",
-         {invoice("3 au 4/03", march20, "Atelier Nord", false, "A"), invoice("4 au 5/03", march20, "Atelier Nord", false, "B")},
+         {invoice("3 au 4/03", march20, "Atelier Nord", false, "A"),
+          invoice("4 au 5/03", march20, "Atelier Nord", false, "B")},
          {"A:2024-03-03,2024-03-04:invoiced:fill", "B:2024-03-04,2024-03-05:invoiced:keep", "unmatched:"}},
         {"a month goes to the earliest invoice",
          {invoice("Régie mars 2024", {2024, 4, 5}, "Atelier Nord", false, "late"),
           invoice("Régie mars 2024", {2024, 4, 1}, "Atelier Nord", false, "early")},
          {"early:2024-03-03,2024-03-04,2024-03-05,2024-03-11:invoiced:fill", "unmatched:late"}},
         {"equal dates: the first in the file wins the month",
-         {invoice("mars", march20, "Atelier Nord", false, "one"), invoice("mars", march20, "Atelier Nord", false, "two")},
+         {invoice("mars", march20, "Atelier Nord", false, "one"),
+          invoice("mars", march20, "Atelier Nord", false, "two")},
          {"one:2024-03-03,2024-03-04,2024-03-05,2024-03-11:invoiced:fill", "unmatched:two"}},
         {"title days come first, the month takes what is left",
          {invoice("Régie mars", {2024, 3, 1}, "Atelier Nord", false, "month"),
           invoice("3 au 5/03", {2024, 3, 30}, "Atelier Nord", false, "days")},
          {"days:2024-03-03,2024-03-04,2024-03-05:invoiced:fill", "month:2024-03-11:invoiced:fill", "unmatched:"}},
-        {"another client's month", {invoice("mars 2024", march20, "Studio Sud")},
+        {"another client's month",
+         {invoice("mars 2024", march20, "Studio Sud")},
          {"mars 2024:2024-03-12:invoiced:fill", "unmatched:"}},
     };
     for (const QByteArray& zone : testTimeZones()) {
@@ -150,9 +153,10 @@ void TestInvoiceMatching::providerMatching()
     studio.tiimeName = "SN Prod SARL";
     QCOMPARE(keys(invoice("x", day, "SN PROD SARL"), {studio}), QStringList{"2024-03-04"});
     // The plan reaches the same days through the client, by title and by month.
-    QCOMPARE(describe(buildInvoicePlan({invoice("4/03", day, "SN PROD SARL"), invoice("mars", day, "SN PROD SARL", false, "m")},
-                                       p, {studio})),
-             (QStringList{"4/03:2024-03-04:invoiced:fill", "unmatched:m"}));
+    QCOMPARE(
+        describe(buildInvoicePlan(
+            {invoice("4/03", day, "SN PROD SARL"), invoice("mars", day, "SN PROD SARL", false, "m")}, p, {studio})),
+        (QStringList{"4/03:2024-03-04:invoiced:fill", "unmatched:m"}));
     QCOMPARE(describe(buildInvoicePlan({invoice("mars", day, "SN PROD SARL", false, "m")}, p, {studio})),
              (QStringList{"m:2024-03-04:invoiced:fill", "unmatched:"}));
 

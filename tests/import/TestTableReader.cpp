@@ -26,20 +26,17 @@ void TestTableReader::delimitedText_data()
     QTest::addColumn<Rows>("rows");
 
     QTest::newRow("CR LF ends one row each") << "a;b\r\nc;d\r\n" << Rows{{"a", "b"}, {"c", "d"}};
-    QTest::newRow("commas outnumber semicolons")
-        << "a,b,c;d\ne;f,g" << Rows{{"a", "b", "c;d"}, {"e;f", "g"}};
+    QTest::newRow("commas outnumber semicolons") << "a,b,c;d\ne;f,g" << Rows{{"a", "b", "c;d"}, {"e;f", "g"}};
     QTest::newRow("tie keeps semicolon") << "a;b,c\n" << Rows{{"a", "b,c"}};
     QTest::newRow("no separator keeps semicolon") << "ab\ncd;ef\n" << Rows{{"ab"}, {"cd", "ef"}};
     QTest::newRow("tabs win when most frequent") << "a\tb\tc;d\n" << Rows{{"a", "b", "c;d"}};
     QTest::newRow("tab ties with semicolon") << "a\tb;c\n" << Rows{{"a\tb", "c"}};
-    QTest::newRow("separators inside quotes are not counted")
-        << "\"x,y,z\";b\n1;2" << Rows{{"x,y,z", "b"}, {"1", "2"}};
+    QTest::newRow("separators inside quotes are not counted") << "\"x,y,z\";b\n1;2" << Rows{{"x,y,z", "b"}, {"1", "2"}};
     QTest::newRow("quoted separator") << "\"a;b\";c" << Rows{{"a;b", "c"}};
     QTest::newRow("doubled quote") << "\"say \"\"hi\"\"\";x" << Rows{{"say \"hi\"", "x"}};
     QTest::newRow("line end inside quotes stays")
         << "\"line1\r\nline2\";b\nc;d" << Rows{{"line1\r\nline2", "b"}, {"c", "d"}};
-    QTest::newRow("quote in the middle of a field joins")
-        << "ab\"c;d\ne\"f;g" << Rows{{"abc;d\nef", "g"}};
+    QTest::newRow("quote in the middle of a field joins") << "ab\"c;d\ne\"f;g" << Rows{{"abc;d\nef", "g"}};
     QTest::newRow("trailing separator gives empty cell") << "a;b;\n" << Rows{{"a", "b", ""}};
     QTest::newRow("separators only give no row") << "a;b\n;;;\nc;d" << Rows{{"a", "b"}, {"c", "d"}};
     QTest::newRow("line ends only") << "\r\n\n\r\n" << Rows{};
@@ -110,11 +107,9 @@ void TestTableReader::findColumn_data()
     QTest::addColumn<int>("column");
 
     QTest::newRow("exact alias beats earlier column") << phone << QStringList{"Mobile", "Tel"} << 1;
-    QTest::newRow("exact later alias beats substring of earlier")
-        << phone << QStringList{"Tel. fixe", "mobile"} << 1;
+    QTest::newRow("exact later alias beats substring of earlier") << phone << QStringList{"Tel. fixe", "mobile"} << 1;
     QTest::newRow("substring when nothing equal") << phone << QStringList{"Nom", "Tél. portable"} << 1;
-    QTest::newRow("header keys are folded and trimmed")
-        << phone << QStringList{"x", "  TÉLÉPHONE \n"} << 1;
+    QTest::newRow("header keys are folded and trimmed") << phone << QStringList{"x", "  TÉLÉPHONE \n"} << 1;
     QTest::newRow("earlier alias wins among substrings")
         << QStringList{"montant ht", "ht"} << QStringList{"Date (ht)", "Montant HT total"} << 1;
     QTest::newRow("nothing found") << phone << QStringList{"Nom", "Ville"} << -1;

@@ -75,8 +75,8 @@ void TestTitleDates::days_data()
             QTest::addRow("%s %s", zone.constData(), qPrintable(name)) << zone << title << invoiceDay << days;
     }
     // São Paulo skipped midnight on 4 November 2018: the day is still found.
-    QTest::newRow("day without a midnight") << QByteArray("America/Sao_Paulo") << "3 au 5/11" << QDate(2018, 11, 20)
-                                            << range({2018, 11, 3}, {2018, 11, 5});
+    QTest::newRow("day without a midnight")
+        << QByteArray("America/Sao_Paulo") << "3 au 5/11" << QDate(2018, 11, 20) << range({2018, 11, 3}, {2018, 11, 5});
 }
 
 void TestTitleDates::days()

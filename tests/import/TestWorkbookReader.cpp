@@ -18,7 +18,7 @@ QByteArray sheet(const QByteArray& rows)
 {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
            "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
-        + rows + "</sheetData></worksheet>";
+           + rows + "</sheetData></worksheet>";
 }
 
 const QByteArray threeStrings = "<sst><si><t>Nom</t></si><si><r><rPr><b/></rPr><t>Atelier </t></r>"
@@ -80,15 +80,17 @@ void TestWorkbookReader::worksheet_data()
     const std::optional<QByteArray> none;
 
     QTest::newRow("shared, inline, number, boolean, date serial")
-        << sheet("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>Ville</t></is></c>"
-                 "<c r=\"C1\"><v>12.5</v></c><c r=\"D1\" t=\"b\"><v>1</v></c><c r=\"E1\" s=\"3\"><v>45292</v></c></row>")
+        << sheet(
+               "<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>Ville</t></is></c>"
+               "<c r=\"C1\"><v>12.5</v></c><c r=\"D1\" t=\"b\"><v>1</v></c><c r=\"E1\" s=\"3\"><v>45292</v></c></row>")
         << std::optional(threeStrings) << OptionalRows(Rows{{"Nom", "Ville", "12.5", "1", "45292"}});
     QTest::newRow("rich runs join; preserved spaces stay")
         << sheet("<row><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\" t=\"s\"><v>2</v></c></row>")
         << std::optional(threeStrings) << OptionalRows(Rows{{"Atelier Nord", " Lyon "}});
     QTest::newRow("shared index out of range, negative, not a number")
-        << sheet("<row><c r=\"A1\" t=\"s\"><v>7</v></c><c r=\"B1\" t=\"s\"><v>-1</v></c><c r=\"C1\" t=\"s\"><v>1x</v></c>"
-                 "<c r=\"D1\" t=\"s\"><v>+1</v></c></row>")
+        << sheet(
+               "<row><c r=\"A1\" t=\"s\"><v>7</v></c><c r=\"B1\" t=\"s\"><v>-1</v></c><c r=\"C1\" t=\"s\"><v>1x</v></c>"
+               "<c r=\"D1\" t=\"s\"><v>+1</v></c></row>")
         << std::optional(threeStrings) << OptionalRows(Rows{{"7", "-1", "1x", "Atelier Nord"}});
     QTest::newRow("without shared strings, s cells keep their index")
         << sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t>x</t></is></c></row>") << none
@@ -105,9 +107,9 @@ void TestWorkbookReader::worksheet_data()
         << sheet("<row><c r=\"A1\"><v>x</v></c><c r=\"A1\"><v>y</v></c></row>") << none << OptionalRows(Rows{{"y"}});
     QTest::newRow("cell without value, formula keeps cached value")
         << sheet("<row><c r=\"A1\"/><c r=\"B1\"><f>1+1</f><v>2</v></c></row>") << none << OptionalRows(Rows{{"", "2"}});
-    QTest::newRow("reference beyond XFD is dropped")
-        << sheet("<row><c r=\"A1\"><v>a</v></c><c r=\"XFE1\"><v>far</v></c><c r=\"ZZZZZZZZZZZZZZZZ1\"><v>x</v></c></row>")
-        << none << OptionalRows(Rows{{"a"}});
+    QTest::newRow("reference beyond XFD is dropped") << sheet(
+        "<row><c r=\"A1\"><v>a</v></c><c r=\"XFE1\"><v>far</v></c><c r=\"ZZZZZZZZZZZZZZZZ1\"><v>x</v></c></row>")
+                                                     << none << OptionalRows(Rows{{"a"}});
     QTest::newRow("prefixed names are other elements")
         << QByteArray("<x:worksheet xmlns:x=\"urn:x\"><x:sheetData><x:row><x:c r=\"A1\"><x:v>1</x:v></x:c></x:row>"
                       "</x:sheetData></x:worksheet>")
@@ -118,14 +120,15 @@ void TestWorkbookReader::worksheet_data()
     QTest::newRow("cells outside any row widen no row")
         << sheet("<c r=\"E1\"><v>x</v></c><row><c r=\"A1\"><v>a</v></c></row><c r=\"H9\"><v>y</v></c>") << none
         << OptionalRows(Rows{{"a"}});
-    QTest::newRow("CDATA, comments and processing instructions")
-        << sheet("<row><!-- note --><c r=\"A1\" t=\"inlineStr\"><?pi data?><is><t><![CDATA[a<b & c]]></t></is></c></row>")
-        << none << OptionalRows(Rows{{"a<b & c"}});
+    QTest::newRow("CDATA, comments and processing instructions") << sheet(
+        "<row><!-- note --><c r=\"A1\" t=\"inlineStr\"><?pi data?><is><t><![CDATA[a<b & c]]></t></is></c></row>")
+                                                                 << none << OptionalRows(Rows{{"a<b & c"}});
     QTest::newRow("line ends read as LF")
         << sheet("<row><c r=\"A1\" t=\"inlineStr\"><is><t>a\r\nb\rc</t></is></c></row>") << none
         << OptionalRows(Rows{{"a\nb\nc"}});
     QTest::newRow("attribute values in single quotes, with references")
-        << sheet("<row><c r='B1' t='inline&#83;tr'><is><t>x</t></is></c></row>") << none << OptionalRows(Rows{{"", "x"}});
+        << sheet("<row><c r='B1' t='inline&#83;tr'><is><t>x</t></is></c></row>") << none
+        << OptionalRows(Rows{{"", "x"}});
     QTest::newRow("byte-order mark") << "\xEF\xBB\xBF" + sheet("<row><c r=\"A1\"><v>1</v></c></row>") << none
                                      << OptionalRows(Rows{{"1"}});
     QTest::newRow("64 attributes on one element")

@@ -52,8 +52,7 @@ void TestZip::extract_data()
     QTest::addColumn<OptionalBytes>("expected");
 
     const QString name = "xl/worksheets/sheet1.xml";
-    QTest::newRow("stored entry byte for byte")
-        << singleEntry({name, sample, false}) << name << OptionalBytes(sample);
+    QTest::newRow("stored entry byte for byte") << singleEntry({name, sample, false}) << name << OptionalBytes(sample);
     QTest::newRow("deflated entry") << singleEntry({name, sample, true}) << name << OptionalBytes(sample);
     QTest::newRow("recorded size smaller cuts the output")
         << singleEntry({name, sample, true, 10}) << name << OptionalBytes(sample.left(10));
@@ -63,13 +62,11 @@ void TestZip::extract_data()
         << singleEntry({name, sample, true, 0}) << name << OptionalBytes();
     QTest::newRow("recorded size over the cap")
         << singleEntry({name, sample, true, 0xFFFFFFFFu}) << name << OptionalBytes();
-    QTest::newRow("name differing in case") << singleEntry({name, sample}) << "xl/Worksheets/sheet1.xml"
-                                            << OptionalBytes();
-    QTest::newRow("name in another normal form")
-        << singleEntry({QString("caf") + QChar(0xE9), sample}) << QString("cafe") + QChar(0x301)
-        << OptionalBytes(sample);
-    QTest::newRow("encrypted entry")
-        << singleEntry({name, sample, false, {}, {}, 1}) << name << OptionalBytes();
+    QTest::newRow("name differing in case")
+        << singleEntry({name, sample}) << "xl/Worksheets/sheet1.xml" << OptionalBytes();
+    QTest::newRow("name in another normal form") << singleEntry({QString("caf") + QChar(0xE9), sample})
+                                                 << QString("cafe") + QChar(0x301) << OptionalBytes(sample);
+    QTest::newRow("encrypted entry") << singleEntry({name, sample, false, {}, {}, 1}) << name << OptionalBytes();
     QTest::newRow("truncated deflate stream")
         << singleEntry({name, sample, true, {}, rawDeflate(sample).left(20)}) << name << OptionalBytes();
     QTest::newRow("corrupt deflate stream")
@@ -150,8 +147,7 @@ void TestZip::nearestEndRecordWins()
     // A comment that holds an end record of its own, pointing at an empty directory.
     const QByteArray decoy = QByteArray("PK\x05\x06", 4) + QByteArray(18, '\0');
     QCOMPARE(Zip::extractEntry(singleEntry({"a.xml", sample}, decoy), "a.xml"), OptionalBytes());
-    QCOMPARE(Zip::extractEntry(singleEntry({"a.xml", sample}, "x" + decoy.left(10)), "a.xml"),
-             OptionalBytes(sample));
+    QCOMPARE(Zip::extractEntry(singleEntry({"a.xml", sample}, "x" + decoy.left(10)), "a.xml"), OptionalBytes(sample));
 }
 
 void TestZip::entryFoundAmongOthers()

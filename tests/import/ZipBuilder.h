@@ -16,10 +16,10 @@ struct ZipEntrySpec
     QString name;
     QByteArray data;
     bool deflate = true;
-    std::optional<quint32> recordedSize;       // uncompressed size written in the headers
-    std::optional<QByteArray> compressedData;  // raw stream used as it stands
+    std::optional<quint32> recordedSize;      // uncompressed size written in the headers
+    std::optional<QByteArray> compressedData; // raw stream used as it stands
     quint16 flags = 0;
-    std::optional<quint32> localOffset;        // central directory's local header offset
+    std::optional<quint32> localOffset; // central directory's local header offset
 };
 
 // Compresses one more piece of a raw DEFLATE stream, with the given flush mode.
@@ -82,8 +82,8 @@ inline QByteArray buildZip(const QList<ZipEntrySpec>& entries, const QByteArray&
                                    : entry.deflate      ? rawDeflate(entry.data)
                                                         : entry.data;
         const quint32 size = entry.recordedSize.value_or(quint32(entry.data.size()));
-        const quint32 crc = quint32(crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()),
-                                          uInt(entry.data.size())));
+        const quint32 crc =
+            quint32(crc32(0, reinterpret_cast<const Bytef*>(entry.data.constData()), uInt(entry.data.size())));
         const quint32 offset = quint32(archive.size());
         // The fields the local header and the central record share, in the same
         // order: flags, method, time and date, CRC, both sizes, name and extra lengths.
