@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTextLayout>
 #include <QVBoxLayout>
 
 #include <functional>
@@ -56,6 +57,48 @@ private:
     QColor m_tint;
 };
 
+// A group's label on at most two lines; a longer one ends its second line with
+// "…", so that a cut label shows that it is cut.
+class TwoLineLabel : public QLabel
+{
+public:
+    explicit TwoLineLabel(const QString& text) : QLabel(text)
+    {
+        setTextFormat(Qt::PlainText);
+        setWordWrap(true);
+        setMaximumHeight(fontMetrics().lineSpacing() * 2);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.setPen(palette().color(QPalette::WindowText));
+        const QRect area = contentsRect();
+        QTextLayout layout(text(), font());
+        layout.beginLayout();
+        qreal y = 0;
+        for (int shown = 0; shown < 2; ++shown) {
+            QTextLine line = layout.createLine();
+            if (!line.isValid()) {
+                break;
+            }
+            line.setLineWidth(area.width());
+            const bool more = line.textStart() + line.textLength() < text().size();
+            if (shown == 1 && more) {
+                const QString rest = text().mid(line.textStart()).simplified();
+                painter.drawText(QPointF(area.left(), area.top() + y + fontMetrics().ascent()),
+                                 fontMetrics().elidedText(rest, Qt::ElideRight, area.width()));
+                break;
+            }
+            line.setPosition(QPointF(0, y));
+            line.draw(&painter, area.topLeft());
+            y += fontMetrics().lineSpacing();
+        }
+        layout.endLayout();
+    }
+};
+
 QLabel* amountLabel(double euros, bool bold, bool secondary)
 {
     QLabel* label = secondary ? secondaryLabel(moneyText(euros)) : new QLabel(moneyText(euros));
@@ -79,15 +122,12 @@ QLabel* boldLabel(const QString& text)
 
 QList<PayBlock> payBlocks(const QList<PayEntry>& entries)
 {
-    const auto toInvoice = kept(entries, [](const PayEntry& e) {
-        return !e.intermittent && e.status == PayStatus::toInvoice;
-    });
-    const auto invoiced = kept(entries, [](const PayEntry& e) {
-        return !e.intermittent && e.status == PayStatus::invoiced;
-    });
-    const auto intermittent = kept(entries, [](const PayEntry& e) {
-        return e.intermittent && e.status != PayStatus::paid;
-    });
+    const auto toInvoice =
+        kept(entries, [](const PayEntry& e) { return !e.intermittent && e.status == PayStatus::toInvoice; });
+    const auto invoiced =
+        kept(entries, [](const PayEntry& e) { return !e.intermittent && e.status == PayStatus::invoiced; });
+    const auto intermittent =
+        kept(entries, [](const PayEntry& e) { return e.intermittent && e.status != PayStatus::paid; });
     return {{QStringLiteral("En facturation"), QColor(0x30, 0xD1, 0x58), payGroups(toInvoice), true},
             {QStringLiteral("Paiement à venir"), QColor(0x8E, 0x8E, 0x93), payGroups(invoiced), true},
             {QStringLiteral("Intermittent"), QColor(0xFF, 0x37, 0x5F), payGroups(intermittent), false}};
@@ -112,12 +152,7 @@ PayBlockCard::PayBlockCard(const PayBlock& block, QWidget* parent) : QWidget(par
     double total = 0;
     int row = 0;
     for (const PayGroup& group : block.groups) {
-        auto* label = new QLabel(group.label);
-        label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
-        // At most two lines: a longer label is cut after the second.
-        label->setMaximumHeight(label->fontMetrics().lineSpacing() * 2);
-        lines->addWidget(label, row, 0);
+        lines->addWidget(new TwoLineLabel(group.label), row, 0);
         lines->addWidget(amountLabel(group.ht, false, false), row, 2);
         if (block.showsVAT) {
             lines->addWidget(amountLabel(group.ht * 1.2, false, true), row, 3);

@@ -1,6 +1,7 @@
 #include "pay/PayDayRow.h"
 
 #include "ui/AmountField.h"
+#include "ui/DateTexts.h"
 #include "ui/DayFieldPickers.h"
 #include "ui/Labels.h"
 #include "ui/Typography.h"
@@ -38,7 +39,9 @@ PayDayRow::PayDayRow(const QUuid& personID, const QString& key, QWidget* parent)
     texts->setSpacing(2);
     m_client = new QLabel(this);
     m_client->setTextFormat(Qt::PlainText);
-    m_location = secondaryLabel(QString(), this);
+    // A long client name wraps rather than widening the whole screen.
+    m_client->setWordWrap(true);
+    m_location = secondaryLabel(QString(), this, TextWrap::words);
     m_location->setTextFormat(Qt::PlainText);
     m_location->setFont(textStyleFont(TextStyle::caption));
     texts->addWidget(m_client);
@@ -82,7 +85,7 @@ PayDayRow::PayDayRow(const QUuid& personID, const QString& key, QWidget* parent)
 
 void PayDayRow::refresh(const PayEntry& entry, const DayDetails& details)
 {
-    setTextIfChanged(m_date, QLocale().toString(entry.day, QStringLiteral("ddd d MMM")));
+    setTextIfChanged(m_date, weekdayDayMonth(entry.day));
     setTextIfChanged(m_client, entry.client.isEmpty() ? QStringLiteral("Sans client") : entry.client);
     setTextIfChanged(m_location, entry.location);
     m_location->setVisible(!entry.location.isEmpty());

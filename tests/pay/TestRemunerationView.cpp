@@ -6,6 +6,7 @@
 #include "pay/PayDayRow.h"
 #include "pay/RemunerationView.h"
 #include "support/ScriptedDialogs.h"
+#include "support/TimeZones.h"
 #include "ui/AmountField.h"
 #include "ui/EmptyPanel.h"
 
@@ -14,12 +15,14 @@
 #include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <memory>
 
@@ -62,6 +65,21 @@ Person person(const QString& name, const QMap<QString, DayDetails>& details = {}
         p.details = details;
     }
     return p;
+}
+
+// The days the invoice fixtures pay for: Atelier Nord on 12-14 March 2024,
+// Studio Été on 20-21 March, L'Œil du Sud on 3-5 April (4 April at 700).
+QMap<QString, DayDetails> invoicedDays()
+{
+    QMap<QString, DayDetails> days;
+    for (const char* key : {"2024-03-12", "2024-03-13", "2024-03-14"})
+        days.insert(QString::fromLatin1(key), day(QStringLiteral("Atelier Nord")));
+    for (const char* key : {"2024-03-20", "2024-03-21"})
+        days.insert(QString::fromLatin1(key), day(QStringLiteral("Studio Été")));
+    days.insert(QStringLiteral("2024-04-03"), day(QStringLiteral("L'Œil du Sud")));
+    days.insert(QStringLiteral("2024-04-04"), day(QStringLiteral("L'Œil du Sud"), 700.0));
+    days.insert(QStringLiteral("2024-04-05"), day(QStringLiteral("L'Œil du Sud")));
+    return days;
 }
 
 QString importData(const QString& name)
@@ -251,27 +269,30 @@ private slots:
     void pickerOrder_data()
     {
         QTest::addColumn<QStringList>("names");
-        QTest::addColumn<QStringList>("listed");
-        QTest::newRow("case before accents") << QStringList{"bob", "Alice", "Émile"}
-                                             << QStringList{"Alice", "bob", "Émile"};
-        QTest::newRow("upper case first") << QStringList{"alice", "Bob"} << QStringList{"Bob", "alice"};
+        QTest::addColumn<QList<int>>("listed"); // positions in the store, in picker order
+        QTest::newRow("case before accents") << QStringList{"bob", "Alice", "Émile"} << QList<int>{1, 0, 2};
+        QTest::newRow("upper case first") << QStringList{"alice", "Bob"} << QList<int>{1, 0};
+        QTest::newRow("equal names in store order") << QStringList{"Zoé", "Sam", "Zoé", "Sam"}
+                                                    << QList<int>{1, 3, 0, 2};
     }
 
     void pickerOrder()
     {
         QFETCH(QStringList, names);
-        QFETCH(QStringList, listed);
+        QFETCH(QList<int>, listed);
         QList<Person> people;
         for (const QString& name : names)
             people << person(name);
         m_store->setPeople(people);
         m_view = std::make_unique<RemunerationView>(*m_store, false, false);
-        QStringList shown;
-        for (int i = 0; i < m_view->personPicker()->count(); ++i)
-            shown << m_view->personPicker()->itemText(i);
-        QCOMPARE(shown, listed);
-        QCOMPARE(m_view->personPicker()->currentText(), listed.first());
-        QCOMPARE(m_view->selectedPerson()->name, listed.first());
+        QComboBox* picker = m_view->personPicker();
+        QCOMPARE(picker->count(), listed.size());
+        for (int i = 0; i < listed.size(); ++i) {
+            QCOMPARE(picker->itemText(i), names[listed[i]]);
+            QCOMPARE(picker->itemData(i).toUuid(), people[listed[i]].id);
+        }
+        QCOMPARE(picker->currentIndex(), 0);
+        QCOMPARE(m_view->selectedPerson()->id, people[listed.first()].id);
     }
 
     void deletedChoiceFallsBack()
@@ -305,6 +326,177 @@ private slots:
         QVERIFY(saved(*m_store));
     }
 
+    void monthInLocaleAndZone_data()
+    {
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QByteArray>("zone");
+        QTest::addColumn<QList<double>>("invoiced");
+        QTest::addColumn<QList<double>>("intermittent");
+        QTest::addColumn<QStringList>("tiles");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("firstDay");
+        const QString e = euro;
+        for (const QByteArray& zone : {QByteArray("UTC"), QByteArray("America/Sao_Paulo")}) {
+            const QByteArray z = "/" + zone;
+            QTest::newRow("fr 300 and 200" + z)
+                << "fr_FR" << zone << QList<double>{300} << QList<double>{200}
+                << QStringList{"300,00" + e, "200,00" + e, "500,00" + e, "2", "250,00" + e} << "Mai 2025"
+                << "lun. 5 mai";
+            QTest::newRow("en 300 and 200" + z)
+                << "en_US" << zone << QList<double>{300} << QList<double>{200}
+                << QStringList{"€300.00", "€200.00", "€500.00", "2", "€250.00"} << "May 2025" << "Mon, May 5";
+            QTest::newRow("fr cents and a negative" + z)
+                << "fr_FR" << zone << QList<double>{0.1, 0.2} << QList<double>{-1234.5}
+                << QStringList{"0,30" + e, "-1" + nnbsp + "234,50" + e, "-1" + nnbsp + "234,20" + e, "3",
+                               "-411,40" + e}
+                << "Mai 2025" << "lun. 5 mai";
+            QTest::newRow("en cents and a negative" + z)
+                << "en_US" << zone << QList<double>{0.1, 0.2} << QList<double>{-1234.5}
+                << QStringList{"€0.30", "-€1,234.50", "-€1,234.20", "3", "-€411.40"} << "May 2025" << "Mon, May 5";
+            QTest::newRow("fr float noise is zero" + z)
+                << "fr_FR" << zone << QList<double>{-1e-17} << QList<double>{}
+                << QStringList{"0,00" + e, "0,00" + e, "0,00" + e, "1", "0,00" + e} << "Mai 2025" << "lun. 5 mai";
+        }
+    }
+
+    // The month's days are 5, 6, 7… May 2025; 30 April and 1 June are not in it.
+    void monthInLocaleAndZone()
+    {
+        QFETCH(QString, locale);
+        QFETCH(QByteArray, zone);
+        QFETCH(QList<double>, invoiced);
+        QFETCH(QList<double>, intermittent);
+        QFETCH(QStringList, tiles);
+        QFETCH(QString, title);
+        QFETCH(QString, firstDay);
+        QVERIFY(useTimeZone(zone));
+        QLocale::setDefault(QLocale(locale));
+        const auto restore = qScopeGuard([] {
+            QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+            useTimeZone("Europe/Paris");
+        });
+        QMap<QString, DayDetails> days{{QStringLiteral("2025-04-30"), day(QStringLiteral("Acme"), 1000.0)},
+                                       {QStringLiteral("2025-06-01"), day(QStringLiteral("Acme"), 1000.0)}};
+        QDate next(2025, 5, 5);
+        for (const double amount : invoiced) {
+            days.insert(dateKey(next), day(QStringLiteral("Acme"), amount));
+            next = next.addDays(1);
+        }
+        for (const double amount : intermittent) {
+            days.insert(dateKey(next), day(QStringLiteral("Plateau"), amount, true));
+            next = next.addDays(1);
+        }
+        m_store->upsertPerson(person(QStringLiteral("Alice"), days));
+        m_view = std::make_unique<RemunerationView>(*m_store, false, false);
+        MonthPaySection* section = m_view->monthSection();
+        QStringList values;
+        for (QLabel* label : section->tileValues())
+            values << label->text();
+        QCOMPARE(values, tiles);
+        QCOMPARE(section->monthLabel()->text(), title);
+        QCOMPARE(section->rows().size(), invoiced.size() + intermittent.size());
+        QCOMPARE(section->rows().first()->findChildren<QLabel*>().first()->text(), firstDay);
+    }
+
+    // Each day gets its share rounded to the cent and the last day the rest, so
+    // that the days add up to the invoice to the cent.
+    void spreadSumsToTheCent_data()
+    {
+        QTest::addColumn<double>("ht");
+        QTest::addColumn<QList<double>>("shares");
+        QTest::newRow("1000.01 / 2") << 1000.01 << QList<double>{500.01, 500.0};
+        QTest::newRow("100 / 3") << 100.0 << QList<double>{33.33, 33.33, 33.34};
+        QTest::newRow("1,000,000.01 / 7")
+            << 1000000.01 << QList<double>{142857.14, 142857.14, 142857.14, 142857.14, 142857.14, 142857.14, 142857.17};
+        QTest::newRow("-100 / 3") << -100.0 << QList<double>{-33.33, -33.33, -33.34};
+    }
+
+    void spreadSumsToTheCent()
+    {
+        QFETCH(double, ht);
+        QFETCH(QList<double>, shares);
+        QMap<QString, DayDetails> days;
+        InvoiceMatch match;
+        match.invoice.ht = ht;
+        match.status = PayStatus::paid;
+        match.fillAmounts = true;
+        for (qsizetype i = 0; i < shares.size(); ++i) {
+            const QString key = dateKey(QDate(2025, 5, 5).addDays(i));
+            days.insert(key, day(QStringLiteral("Acme")));
+            match.dayKeys << key;
+        }
+        const Person alice = person(QStringLiteral("Alice"), days);
+        m_store->upsertPerson(alice);
+        forgetSaves(*m_store);
+        m_store->applyInvoiceMatches({match}, alice.id);
+        QVERIFY(saved(*m_store));
+        double sum = 0;
+        for (qsizetype i = 0; i < shares.size(); ++i) {
+            const DayDetails stored = m_store->person(alice.id)->details->value(match.dayKeys[i]);
+            QCOMPARE(stored.amount, std::optional<double>(shares[i]));
+            QCOMPARE(stored.payStatus, std::optional<PayStatus>(PayStatus::paid));
+            sum += *stored.amount;
+        }
+        QCOMPARE(std::round(sum * 100), std::round(ht * 100));
+        // What was saved reads back the same.
+        Store reloaded(m_dir->path());
+        QCOMPARE(reloaded.person(alice.id)->details->value(match.dayKeys.last()).amount,
+                 std::optional<double>(shares.last()));
+    }
+
+    void collaboratorDeletedBeforeApplying()
+    {
+        const Person alice = person(QStringLiteral("Alice"), invoicedDays());
+        Person bob = person(QStringLiteral("Bob"), invoicedDays());
+        bob.id = QUuid::createUuid();
+        m_store->upsertPerson(alice);
+        m_store->upsertPerson(bob);
+        m_view = std::make_unique<RemunerationView>(*m_store, false, false);
+        m_view->importInvoices(importData(QStringLiteral("libreoffice-invoices.xlsx")));
+        QVERIFY(m_view->isImportConfirmationPresented());
+        m_store->setPeople({bob});
+        forgetSaves(*m_store);
+        m_view->applyPendingPlan();
+        QVERIFY(!m_view->isImportConfirmationPresented());
+        QCOMPARE(*m_store->person(bob.id)->details, invoicedDays());
+        QCOMPARE(m_store->invoices().size(), 3);
+        QVERIFY(saved(*m_store));
+        Store reloaded(m_dir->path());
+        QCOMPARE(reloaded.invoices().size(), 3);
+        QCOMPARE(reloaded.people().size(), 1);
+        QCOMPARE(*reloaded.person(bob.id)->details, invoicedDays());
+    }
+
+    // A save that fails is the store's message, never the import's.
+    void failingSaveIsTheStoresMessage()
+    {
+        const Person alice = person(QStringLiteral("Alice"), invoicedDays());
+        m_store->upsertPerson(alice);
+        m_view = std::make_unique<RemunerationView>(*m_store, false, false);
+        const QString folder = m_dir->path();
+        QVERIFY(QDir(folder).removeRecursively());
+        QFile blocker(folder);
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const auto restore = qScopeGuard([&folder] {
+            QFile::remove(folder);
+            QDir().mkpath(folder);
+        });
+        QVERIFY(!m_store->error());
+
+        ScriptedDialogs dialogs;
+        dialogs.files.enqueue(importData(QStringLiteral("libreoffice-invoices.xlsx")));
+        dialogs.answers.enqueue(0); // "Appliquer"
+        m_view->importButton()->click();
+        QCOMPARE(dialogs.asked.size(), 1);
+        QCOMPARE(dialogs.asked[0].title, QStringLiteral("Importer les factures Tiime ?"));
+        QVERIFY(m_store->error().has_value());
+        QVERIFY(!m_view->isImportMessagePresented());
+        // What was applied stays in the store for a later save.
+        QCOMPARE(m_store->person(alice.id)->details->value("2024-03-12").amount, std::optional<double>(500.17));
+        QCOMPARE(m_store->invoices().size(), 3);
+    }
+
     void importFixtures_data()
     {
         QTest::addColumn<QString>("file");
@@ -317,15 +509,7 @@ private slots:
     void importFixtures()
     {
         QFETCH(QString, file);
-        QMap<QString, DayDetails> days;
-        for (const char* key : {"2024-03-12", "2024-03-13", "2024-03-14"})
-            days.insert(QString::fromLatin1(key), day(QStringLiteral("Atelier Nord")));
-        for (const char* key : {"2024-03-20", "2024-03-21"})
-            days.insert(QString::fromLatin1(key), day(QStringLiteral("Studio Été")));
-        days.insert(QStringLiteral("2024-04-03"), day(QStringLiteral("L'Œil du Sud")));
-        days.insert(QStringLiteral("2024-04-04"), day(QStringLiteral("L'Œil du Sud"), 700.0));
-        days.insert(QStringLiteral("2024-04-05"), day(QStringLiteral("L'Œil du Sud")));
-        const Person alice = person(QStringLiteral("Alice"), days);
+        const Person alice = person(QStringLiteral("Alice"), invoicedDays());
         m_store->upsertPerson(alice);
         m_view = std::make_unique<RemunerationView>(*m_store, false, false);
 
