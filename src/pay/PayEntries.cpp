@@ -12,7 +12,23 @@ QString normalizedName(const QString& text)
     return foldedTrimmed(text);
 }
 
-std::optional<PayEntry> payEntry(const QString& key, const DayDetails& details, const QList<Client>& clients)
+namespace {
+
+// The daily rate of the first client of each folded name: a planning of years
+// of days would otherwise fold every client's name again for every day.
+QHash<QString, double> ratesByName(const QList<Client>& clients)
+{
+    QHash<QString, double> rates;
+    for (const Client& client : clients) {
+        const QString name = normalizedName(client.name);
+        if (!rates.contains(name)) {
+            rates.insert(name, client.dailyRate.value_or(0));
+        }
+    }
+    return rates;
+}
+
+std::optional<PayEntry> entryAtRates(const QString& key, const DayDetails& details, const QHash<QString, double>& rates)
 {
     const std::optional<QDateTime> start = dateFromKey(key);
     if (!start) {
@@ -22,14 +38,7 @@ std::optional<PayEntry> payEntry(const QString& key, const DayDetails& details, 
     if (provider.isEmpty() && !details.amount) {
         return std::nullopt;
     }
-    double rate = 0;
-    const QString wanted = normalizedName(provider);
-    for (const Client& client : clients) {
-        if (normalizedName(client.name) == wanted) {
-            rate = client.dailyRate.value_or(0);
-            break;
-        }
-    }
+    const double rate = rates.value(normalizedName(provider), 0);
     PayEntry entry;
     entry.key = key;
     entry.day = start->date();
@@ -42,14 +51,22 @@ std::optional<PayEntry> payEntry(const QString& key, const DayDetails& details, 
     return entry;
 }
 
+} // namespace
+
+std::optional<PayEntry> payEntry(const QString& key, const DayDetails& details, const QList<Client>& clients)
+{
+    return entryAtRates(key, details, ratesByName(clients));
+}
+
 QList<PayEntry> payEntries(const Person& person, const QList<Client>& clients)
 {
     QList<PayEntry> entries;
     if (!person.details) {
         return entries;
     }
+    const QHash<QString, double> rates = ratesByName(clients);
     for (auto it = person.details->cbegin(); it != person.details->cend(); ++it) {
-        if (std::optional<PayEntry> entry = payEntry(it.key(), it.value(), clients)) {
+        if (std::optional<PayEntry> entry = entryAtRates(it.key(), it.value(), rates)) {
             entries.append(std::move(*entry));
         }
     }
@@ -60,8 +77,8 @@ QList<PayEntry> payEntries(const Person& person, const QList<Client>& clients)
 
 QString payGroupKey(const PayEntry& entry)
 {
-    return entry.client + QLatin1Char('|') + QString::number(entry.day.year()) + QLatin1Char('-') +
-           QString::number(entry.day.month());
+    return entry.client + QLatin1Char('|') + QString::number(entry.day.year()) + QLatin1Char('-')
+           + QString::number(entry.day.month());
 }
 
 PayGroup payGroupLabel(const QString& key, const QList<PayEntry>& entries)
