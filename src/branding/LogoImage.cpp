@@ -3,23 +3,6 @@
 #include "platform/ChosenFile.h"
 #include "platform/ImageDecoding.h"
 
-namespace {
-
-// A 64-megapixel picture: 256 MiB once decoded.
-constexpr qint64 maxLogoPixels = 64LL << 20;
-
-QString unreadableText()
-{
-    return QStringLiteral("Le fichier n’a pas pu être lu.");
-}
-
-QString wrongFormatText()
-{
-    return QStringLiteral("Le fichier n’a pas pu être ouvert, car il n’est pas dans le bon format.");
-}
-
-} // namespace
-
 std::optional<QImage> decodeLogo(const QByteArray& bytes)
 {
     return decodeImage(bytes, 0, maxLogoPixels);
@@ -33,16 +16,15 @@ std::optional<QByteArray> readLogoFile(const QString& path, QString* error)
         }
         return std::nullopt;
     };
-
     ChosenFileRead read = readChosenFile(path, maxLogoBytes);
-    if (read.failure == ChosenFileFailure::tooLarge) {
-        return fail(wrongFormatText());
-    }
     if (!read.bytes) {
-        return fail(unreadableText());
+        return fail(read.description);
+    }
+    if (declaresMorePixelsThan(*read.bytes, maxLogoPixels)) {
+        return fail(tooManyPixelsText(maxLogoPixels));
     }
     if (!decodeLogo(*read.bytes)) {
-        return fail(wrongFormatText());
+        return fail(unreadableImageText());
     }
     return std::move(read.bytes);
 }

@@ -1,6 +1,7 @@
 #include "platform/ChosenFile.h"
 
 #include <QFile>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
@@ -42,9 +43,9 @@ ChosenFileRead readChosenFile(const QString& path, qint64 cap)
         return failed(ChosenFileFailure::notRegularFile, QStringLiteral("Ce n’est pas un fichier ordinaire."));
     }
     const auto tooLarge = [cap] {
-        return failed(
-            ChosenFileFailure::tooLarge,
-            QStringLiteral("Le fichier dépasse la taille acceptée (%1 octets au plus).").arg(QString::number(cap)));
+        return failed(ChosenFileFailure::tooLarge,
+                      QStringLiteral("Le fichier dépasse la taille acceptée (%1 octets au plus).")
+                          .arg(QLocale(QLocale::French).toString(cap)));
     };
     if (info.st_size > cap) {
         ::close(fd);

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -58,9 +59,20 @@ public:
             }
             made.append(box.addButton(button.text, role));
         }
+        const bool destroys = std::any_of(buttons.begin(), buttons.end(), [](const Button& button) {
+            return button.role == Button::Role::destructive;
+        });
         for (qsizetype i = 0; i < buttons.size(); ++i) {
+            auto* pushButton = qobject_cast<QPushButton*>(made[i]);
             if (buttons[i].role == Button::Role::cancel) {
                 box.setEscapeButton(made[i]);
+                // Return never destroys data: it answers the cancel button.
+                if (destroys && pushButton) {
+                    box.setDefaultButton(pushButton);
+                }
+            } else if (buttons[i].role == Button::Role::destructive && pushButton) {
+                // Not even with the focus on it: only a click or Space confirms.
+                pushButton->setAutoDefault(false);
             }
         }
         box.exec();

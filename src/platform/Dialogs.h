@@ -45,7 +45,8 @@ public:
 
     // An alert with the given buttons, in order; returns the index of the button
     // pressed. Dismissing it otherwise (Escape, closing) answers the cancel
-    // button's index, or -1 when there is none.
+    // button's index, or -1 when there is none. With a destructive button,
+    // Return answers the cancel button too, wherever the focus is.
     virtual int ask(QWidget* parent, const QString& title, const QString& text, const QList<Button>& buttons) = 0;
 
     // A message box laid out as an alert: the title in bold, the text under it

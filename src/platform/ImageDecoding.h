@@ -2,11 +2,21 @@
 
 #include <QByteArray>
 #include <QImage>
+#include <QString>
 
 #include <optional>
 
 // Images declaring more pixels than this are refused before any decoding.
 inline constexpr qint64 maxDecodedPixels = 100'000'000;
+
+// Whether the bytes declare an image of more than `pixelLimit` pixels; bytes
+// that declare no size are not.
+bool declaresMorePixelsThan(const QByteArray& bytes, qint64 pixelLimit);
+
+// The reasons an image the user chose is refused, in French: bytes that are
+// no image, and an image of more than `pixelLimit` pixels.
+QString unreadableImageText();
+QString tooManyPixelsText(qint64 pixelLimit);
 
 // The first image of the bytes, upright (stored orientation applied), in sRGB,
 // its longer side reduced to at most `maxPixelSize` while decoding (0: full
@@ -18,5 +28,6 @@ std::optional<QImage> decodeImage(const QByteArray& bytes, int maxPixelSize, qin
 // `maxPixelSize`, keeping the aspect ratio (at least 1 pixel each way).
 QSize reducedSize(const QSize& size, int maxPixelSize);
 
-// PNG bytes of the image, or nothing when encoding fails.
+// PNG bytes of the image, 8 bits a channel whatever the image's depth, or
+// nothing when encoding fails.
 std::optional<QByteArray> encodePNG(const QImage& image);

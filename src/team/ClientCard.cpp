@@ -1,6 +1,7 @@
 #include "team/ClientCard.h"
 
 #include "ui/KorTheme.h"
+#include "ui/MoneyText.h"
 #include "ui/Typography.h"
 #include "platform/SymbolIcon.h"
 #include "team/ClientBanner.h"
@@ -8,7 +9,6 @@
 #include "ui/CardPanel.h"
 
 #include <QEnterEvent>
-#include <QLocale>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -171,7 +171,7 @@ QToolButton* ClientCard::menuButton() const
 
 QString ClientCard::rateText(double rate)
 {
-    return QLocale().toCurrencyString(rate, QStringLiteral("€")) + QStringLiteral(" HT / jour");
+    return moneyText(rate) + QStringLiteral(" HT / jour");
 }
 
 QString ClientCard::rateText() const

@@ -4,6 +4,7 @@
 #include "platform/Dialogs.h"
 #include "platform/SymbolIcon.h"
 #include "platform/ChosenFile.h"
+#include "platform/ImageDecoding.h"
 
 #include <QHBoxLayout>
 #include <QImageReader>
@@ -52,11 +53,6 @@ void ImagePickerRow::setData(const std::optional<QByteArray>& data)
     updateRemove();
 }
 
-QString ImagePickerRow::unreadableImageDescription()
-{
-    return QStringLiteral("Le fichier n’a pas pu être ouvert, car son format n’est pas correct.");
-}
-
 void ImagePickerRow::updateRemove()
 {
     m_remove->setVisible(m_data.has_value());
@@ -74,12 +70,16 @@ void ImagePickerRow::importImage(const QString& path)
 {
     const ChosenFileRead read = readChosenFile(path, userImageByteCap);
     if (!read.bytes) {
-        fail(read.failure == ChosenFileFailure::tooLarge ? unreadableImageDescription() : read.description);
+        fail(read.description);
+        return;
+    }
+    if (declaresMorePixelsThan(*read.bytes, maxDecodedPixels)) {
+        fail(tooManyPixelsText(maxDecodedPixels));
         return;
     }
     const std::optional<QByteArray> processed = m_process(*read.bytes);
     if (!processed) {
-        fail(unreadableImageDescription());
+        fail(unreadableImageText());
         return;
     }
     m_data = processed;

@@ -28,9 +28,6 @@ public:
     QPushButton* chooseButton() const { return m_choose; }
     QPushButton* removeButton() const { return m_remove; }
 
-    // The description given when a file is too large or `process` refuses it.
-    static QString unreadableImageDescription();
-
 public slots:
     // Reads the file (regular files of at most 20,000,000 bytes) and processes it.
     void importImage(const QString& path);

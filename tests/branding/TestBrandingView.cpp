@@ -19,15 +19,6 @@ namespace {
 
 const QString failurePrefix = QStringLiteral("Impossible de charger le logo (PNG/JPEG, 15 Mo maximum) : ");
 
-// A PNG made exactly `size` bytes long by padding after its end chunk, which
-// decoders ignore.
-QByteArray paddedPng(qint64 size)
-{
-    QByteArray bytes = pngBytes(QSize(40, 20), Qt::red);
-    bytes.append(QByteArray(size - bytes.size(), '\0'));
-    return bytes;
-}
-
 void writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -74,18 +65,24 @@ private slots:
     void logoImport_data()
     {
         QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<bool>("accepted");
-        QTest::newRow("15,000,000 bytes that decode") << paddedPng(15'000'000) << true;
-        QTest::newRow("15,000,001 bytes") << paddedPng(15'000'001) << false;
-        QTest::newRow("text named .png") << QByteArray("not a picture, only words\n") << false;
-        QTest::newRow("empty file") << QByteArray() << false;
-        QTest::newRow("truncated PNG header") << pngBytes(QSize(8, 8), Qt::blue).left(30) << false;
+        QTest::addColumn<QString>("reason"); // empty when accepted
+        const QString corrupt = QStringLiteral("Le fichier n’a pas pu être ouvert, car son format n’est pas correct.");
+        QTest::newRow("15,000,000 bytes that decode") << paddedPng(15'000'000) << QString();
+        QTest::newRow("15,000,001 bytes")
+            << paddedPng(15'000'001)
+            << QStringLiteral("Le fichier dépasse la taille acceptée (15\u202F000\u202F000 octets au plus).");
+        QTest::newRow("64 million pixels declared") << pngDeclaring(QSize(8000, 8001))
+                                                    << QStringLiteral("L’image est trop grande (64 millions de pixels au plus).");
+        QTest::newRow("text named .png") << QByteArray("not a picture, only words\n") << corrupt;
+        QTest::newRow("empty file") << QByteArray() << corrupt;
+        QTest::newRow("truncated PNG header") << pngBytes(QSize(8, 8), Qt::blue).left(30) << corrupt;
+        QTest::newRow("pixels missing") << pngDeclaring(QSize(40, 40)) << corrupt;
     }
 
     void logoImport()
     {
         QFETCH(QByteArray, bytes);
-        QFETCH(bool, accepted);
+        QFETCH(QString, reason);
         const QByteArray previous = pngBytes(QSize(4, 4), Qt::green);
         m_branding->setLogo(previous);
 
@@ -94,7 +91,7 @@ private slots:
         m_dialogs->files.enqueue(path);
         m_view->chooseLogo();
 
-        if (accepted) {
+        if (reason.isEmpty()) {
             QVERIFY(m_dialogs->asked.isEmpty());
             // Kept exactly as read, and written through.
             QCOMPARE(m_branding->logo(), std::optional<QByteArray>(bytes));
@@ -102,8 +99,7 @@ private slots:
         } else {
             QCOMPARE(m_dialogs->asked.size(), 1);
             QCOMPARE(m_dialogs->asked.first().title, QStringLiteral("Logo"));
-            QVERIFY(m_dialogs->asked.first().text.startsWith(failurePrefix));
-            QVERIFY(m_dialogs->asked.first().text.size() > failurePrefix.size());
+            QCOMPARE(m_dialogs->asked.first().text, failurePrefix + reason);
             QCOMPARE(m_branding->logo(), std::optional<QByteArray>(previous));
         }
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "support/AlertKeys.h"
 #include "support/Clients.h"
 #include "support/FileBytes.h"
 #include "support/ScriptedDialogs.h"
@@ -68,6 +69,18 @@ inline void triggerMenuEntry(QToolButton* button, const QString& text)
             action->trigger();
     }
     QCoreApplication::processEvents();
+}
+
+// Deletes the first card of `view` through the real confirmation, answered as
+// given; true when the planning file was written.
+template <typename View>
+bool deleteFirstCardAnswering(TeamFixture& fx, View& view, const AlertAnswer& answer)
+{
+    const ino_t before = fileInode(fx.store->url());
+    fx.dialogs.reset();
+    answerNextAlert(answer);
+    triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer"));
+    return fileInode(fx.store->url()) != before;
 }
 
 inline Person makePerson(const QString& name, const QString& role, const QString& email = QString(),

@@ -82,6 +82,8 @@ private slots:
     void subtitleCountsEveryClient();
     void clearButton();
     void deletion();
+    void deletionAnswers_data();
+    void deletionAnswers();
 
     void cardLines();
     void cardClickEditsButNotOverTheMenu();
@@ -96,6 +98,8 @@ private slots:
     void renameFollowsExactProvidersOnly();
     void rateField_data();
     void rateField();
+    void cardRateTexts_data();
+    void cardRateTexts();
     void nonFiniteRatesRefused();
     void logoChosenThenCancelled();
 
@@ -125,6 +129,7 @@ void TestClientsView::init()
 
 void TestClientsView::cleanup()
 {
+    QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
     m_fx.tearDown();
 }
 
@@ -442,35 +447,99 @@ void TestClientsView::renameFollowsExactProvidersOnly()
 
 void TestClientsView::rateField_data()
 {
+    QTest::addColumn<QString>("locale");
     QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("keypad");
     QTest::addColumn<std::optional<double>>("saved");
-    QTest::newRow("whole") << QStringLiteral("650") << std::optional<double>(650);
-    QTest::newRow("decimal comma") << QStringLiteral("650,5") << std::optional<double>(650.5);
-    QTest::newRow("typed thousands space") << QStringLiteral("1 250,75") << std::optional<double>(1250.75);
-    QTest::newRow("cleared") << QString() << std::optional<double>();
-    QTest::newRow("a number too large keeps the rate") << QStringLiteral("1e999") << std::optional<double>(400);
-    QTest::newRow("letters keep the rate") << QStringLiteral("abc") << std::optional<double>(400);
-    QTest::newRow("keypad decimal point") << QStringLiteral("450.50") << std::optional<double>(450.5);
-    QTest::newRow("a lone comma keeps the rate") << QStringLiteral(",") << std::optional<double>(400);
+    const std::optional<double> kept = 400;
+    const QString fortyDigits(40, QLatin1Char('7'));
+    struct Row { const char* name; const char* locale; QString typed; bool keypad; std::optional<double> saved; };
+    const Row rows[] = {
+        {"fr whole", "fr_FR", QStringLiteral("650"), false, 650},
+        {"fr decimal comma", "fr_FR", QStringLiteral("450,50"), false, 450.5},
+        {"fr decimal point", "fr_FR", QStringLiteral("450.50"), false, 450.5},
+        {"fr keypad decimal", "fr_FR", QStringLiteral("450.50"), true, 450.5},
+        {"fr typed thousands space", "fr_FR", QStringLiteral("1 234,5"), false, 1234.5},
+        {"fr English grouping keeps the rate", "fr_FR", QStringLiteral("1,234.5"), false, kept},
+        {"fr letters keep the rate", "fr_FR", QStringLiteral("abc"), false, kept},
+        {"fr negative", "fr_FR", QStringLiteral("-5"), false, -5},
+        {"fr too large keeps the rate", "fr_FR", QStringLiteral("1e999"), false, kept},
+        {"fr forty digits keep the rate", "fr_FR", fortyDigits, false, kept},
+        {"fr a lone comma keeps the rate", "fr_FR", QStringLiteral(","), false, kept},
+        {"fr cleared", "fr_FR", QString(), false, std::nullopt},
+        {"en decimal comma keeps the rate", "en_US", QStringLiteral("450,50"), false, kept},
+        {"en decimal point", "en_US", QStringLiteral("450.50"), false, 450.5},
+        {"en keypad decimal", "en_US", QStringLiteral("450.50"), true, 450.5},
+        {"en French grouping keeps the rate", "en_US", QStringLiteral("1 234,5"), false, kept},
+        {"en grouping", "en_US", QStringLiteral("1,234.5"), false, 1234.5},
+        {"en letters keep the rate", "en_US", QStringLiteral("abc"), false, kept},
+        {"en negative", "en_US", QStringLiteral("-5"), false, -5},
+        {"en too large keeps the rate", "en_US", QStringLiteral("1e999"), false, kept},
+        {"en forty digits keep the rate", "en_US", fortyDigits, false, kept},
+    };
+    for (const Row& row : rows)
+        QTest::newRow(row.name) << QString::fromLatin1(row.locale) << row.typed << row.keypad << row.saved;
 }
 
+// Typed into the real editor, saved, and read back from the planning file.
 void TestClientsView::rateField()
 {
+    QFETCH(QString, locale);
     QFETCH(QString, typed);
+    QFETCH(bool, keypad);
     QFETCH(std::optional<double>, saved);
+    QLocale::setDefault(QLocale(locale));
     Client acme = makeClient(QStringLiteral("Acme"));
     acme.dailyRate = 400;
     m_fx.store->setClients({acme});
     ClientEditor editor(*m_fx.store, acme);
     QCOMPARE(editor.rateField()->text(), QStringLiteral("400"));
     editor.rateField()->clear();
-    typeText(editor.rateField(), typed);
+    for (const QChar character : typed) {
+        // The keypad's decimal key sends a point, whatever the layout.
+        const bool fromKeypad = keypad && character == QLatin1Char('.');
+        QTest::sendKeyEvent(QTest::Click, editor.rateField(), fromKeypad ? Qt::Key_Period : Qt::Key_unknown,
+                            QString(character), fromKeypad ? Qt::KeypadModifier : Qt::NoModifier);
+    }
+    // Every key typed stays in the field; what can't be read is shown refused.
+    QCOMPARE(editor.rateField()->text(), typed);
+    // (No row types the old rate again: a kept rate means a refused text.)
+    QCOMPARE(editor.rateField()->isRefused(), saved == std::optional<double>(400));
     // Saved without pressing Return in the field first.
     editor.saveButton()->click();
     QCOMPARE(m_fx.store->clients()[0].dailyRate, saved);
     const QByteArray json = fileBytes(m_fx.store->url());
     QCOMPARE(json.contains("dailyRate"), saved.has_value());
     QCOMPARE(Store(m_fx.dir->path()).clients()[0].dailyRate, saved);
+}
+
+void TestClientsView::cardRateTexts_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("rate");
+    QTest::addColumn<QString>("shown");
+    const QString nnbsp = QStringLiteral("\u202F");
+    const QString euro = QStringLiteral("\u00A0€ HT / jour");
+    QTest::newRow("fr negative") << "fr_FR" << -5.0 << QStringLiteral("-5,00") + euro;
+    QTest::newRow("fr rounds to zero") << "fr_FR" << -0.004 << QStringLiteral("0,00") + euro;
+    QTest::newRow("fr grouped") << "fr_FR" << 1234.5 << QStringLiteral("1") + nnbsp + "234,50" + euro;
+    QTest::newRow("fr cents") << "fr_FR" << 12345.67 << QStringLiteral("12") + nnbsp + "345,67" + euro;
+    QTest::newRow("en negative") << "en_US" << -5.0 << QStringLiteral("-€5.00 HT / jour");
+    QTest::newRow("en rounds to zero") << "en_US" << -0.004 << QStringLiteral("€0.00 HT / jour");
+    QTest::newRow("en grouped") << "en_US" << 1234.5 << QStringLiteral("€1,234.50 HT / jour");
+    QTest::newRow("en cents") << "en_US" << 12345.67 << QStringLiteral("€12,345.67 HT / jour");
+}
+
+void TestClientsView::cardRateTexts()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, rate);
+    QFETCH(QString, shown);
+    QLocale::setDefault(QLocale(locale));
+    Client acme = makeClient(QStringLiteral("Acme"));
+    acme.dailyRate = rate;
+    const ClientCard card(acme);
+    QCOMPARE(card.rateText(), shown);
 }
 
 void TestClientsView::nonFiniteRatesRefused()
@@ -650,6 +719,22 @@ void TestClientsView::importCancelledDialog()
     QVERIFY(m_fx.dialogs->asked.isEmpty());
     QVERIFY(!view.pendingMerge());
     QVERIFY(view.pendingIncoming().isEmpty());
+}
+
+void TestClientsView::deletionAnswers_data()
+{
+    addDeletionAnswerRows();
+}
+
+void TestClientsView::deletionAnswers()
+{
+    QFETCH(AlertAnswer, answer);
+    QFETCH(bool, deletes);
+    m_fx.store->setClients({makeClient(QStringLiteral("Acme")), makeClient(QStringLiteral("Bravo"))});
+    QVERIFY(m_fx.store->save());
+    ClientsView view(*m_fx.store);
+    QCOMPARE(deleteFirstCardAnswering(m_fx, view, answer), deletes);
+    QCOMPARE(Store(m_fx.dir->path()).clients().size(), deletes ? 1 : 2);
 }
 
 QTEST_MAIN(TestClientsView)

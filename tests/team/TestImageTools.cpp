@@ -55,6 +55,8 @@ private slots:
     void thumbnailSizes();
     void thumbnailRefusesNonImages();
     void declaredSizeLimit();
+    void deepPhotosStoredAtEightBits_data();
+    void deepPhotosStoredAtEightBits();
 
     void opacityThreshold_data();
     void opacityThreshold();
@@ -117,6 +119,41 @@ void TestImageTools::declaredSizeLimit()
     QVERIFY(!decodeImage(tenByEleven, 0, 100));
     // The limit holds on the declared size, also when the result would be reduced.
     QVERIFY(!decodeImage(tenByEleven, 4, 100));
+}
+
+void TestImageTools::deepPhotosStoredAtEightBits_data()
+{
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("colourType"); // of the stored PNG: 0 grey, 2 RGB, 6 RGBA
+    QTest::newRow("grey") << int(QImage::Format_Grayscale16) << 0;
+    QTest::newRow("colour") << int(QImage::Format_RGBX64) << 2;
+    QTest::newRow("colour and alpha") << int(QImage::Format_RGBA64) << 6;
+}
+
+void TestImageTools::deepPhotosStoredAtEightBits()
+{
+    QFETCH(int, format);
+    QFETCH(int, colourType);
+    QImage deep(256, 256, QImage::Format(format));
+    for (int y = 0; y < deep.height(); ++y)
+        for (int x = 0; x < deep.width(); ++x)
+            deep.setPixelColor(x, y, QColor::fromRgba64(quint16(x * 257), quint16(y * 257), 40000, 50000));
+    const QByteArray file = encoded(deep);
+    QCOMPARE(int(file.at(24)), 16); // the chosen file has 16 bits a channel
+    const std::optional<QByteArray> png = thumbnailPNG(file, photoMaxPixelSize);
+    QVERIFY(png);
+    // The header's bit depth and colour type.
+    QCOMPARE(int(png->at(24)), 8);
+    QCOMPARE(int(png->at(25)), colourType);
+    const QImage stored = decoded(*png);
+    QCOMPARE(stored.size(), QSize(256, 256));
+    // The same picture, to the rounding of 16 bits to 8.
+    for (const QPoint at : {QPoint(0, 0), QPoint(255, 0), QPoint(100, 200)}) {
+        const QColor kept = stored.pixelColor(at);
+        const QColor chosen = deep.pixelColor(at);
+        for (const auto channel : {&QColor::red, &QColor::green, &QColor::blue, &QColor::alpha})
+            QVERIFY(qAbs((kept.*channel)() - (chosen.*channel)()) <= 1);
+    }
 }
 
 void TestImageTools::opacityThreshold_data()

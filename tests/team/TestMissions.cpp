@@ -90,6 +90,8 @@ private slots:
     void longTitleWraps();
     void addThenCancel();
     void deletion();
+    void deletionAnswers_data();
+    void deletionAnswers();
 
 private:
     TeamFixture m_fx;
@@ -412,6 +414,22 @@ void TestMissions::deletion()
     QVERIFY(Store(m_fx.dir->path()).missions().isEmpty());
     QCOMPARE(m_fx.store->people().size(), 2);
     QVERIFY(!view.emptyPanel()->isHidden());
+}
+
+void TestMissions::deletionAnswers_data()
+{
+    addDeletionAnswerRows();
+}
+
+void TestMissions::deletionAnswers()
+{
+    QFETCH(AlertAnswer, answer);
+    QFETCH(bool, deletes);
+    m_fx.store->setMissions({mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4), {m_anna.id})});
+    QVERIFY(m_fx.store->save());
+    MissionsView view(*m_fx.store);
+    QCOMPARE(deleteFirstCardAnswering(m_fx, view, answer), deletes);
+    QCOMPARE(Store(m_fx.dir->path()).missions().size(), deletes ? 0 : 1);
 }
 
 QTEST_MAIN(TestMissions)

@@ -1,5 +1,6 @@
 #include "TeamFixture.h"
 #include "TeamLook.h"
+#include "support/ImageFixtures.h"
 
 #include "ui/EmptyPanel.h"
 #include "model/DayKeys.h"
@@ -61,6 +62,8 @@ private slots:
     void longTextsWrapInsideTheCard();
     void deletionEmptiesCrewsAndSavesOnce();
     void deletionCancelled();
+    void deletionAnswers_data();
+    void deletionAnswers();
 
     void editorEnableRule_data();
     void editorEnableRule();
@@ -69,8 +72,8 @@ private slots:
     void editorKeepsDaysChangedMeanwhile();
     void photoChosenReducedCancelledRemoved();
 
-    void pickerSizeBoundary_data();
-    void pickerSizeBoundary();
+    void pickerAcceptsOrSaysWhy_data();
+    void pickerAcceptsOrSaysWhy();
     void pickerRefusesNonImage();
     void avatarWithoutUsablePhoto();
 
@@ -388,27 +391,35 @@ void TestTeamView::photoChosenReducedCancelledRemoved()
     QVERIFY(m_fx.dialogs->asked.isEmpty());
 }
 
-void TestTeamView::pickerSizeBoundary_data()
+void TestTeamView::pickerAcceptsOrSaysWhy_data()
 {
-    QTest::addColumn<qint64>("size");
-    QTest::addColumn<bool>("accepted");
-    QTest::newRow("20,000,000 bytes") << qint64(20'000'000) << true;
-    QTest::newRow("20,000,001 bytes") << qint64(20'000'001) << false;
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("processes");
+    QTest::addColumn<QString>("reason"); // empty when accepted
+    const auto padded = [](qint64 size) {
+        // A real PNG padded with bytes the decoder ignores after its end.
+        QByteArray bytes = imageBytes(QSize(40, 30), "png");
+        bytes.append(QByteArray(size - bytes.size(), '\0'));
+        return bytes;
+    };
+    const QString corrupt = QStringLiteral("Le fichier n’a pas pu être ouvert, car son format n’est pas correct.");
+    QTest::newRow("20,000,000 bytes") << padded(20'000'000) << true << QString();
+    QTest::newRow("20,000,001 bytes")
+        << padded(20'000'001) << false
+        << QStringLiteral("Le fichier dépasse la taille acceptée (20\u202F000\u202F000 octets au plus).");
+    QTest::newRow("100 million pixels declared")
+        << pngDeclaring(QSize(10'000, 10'001)) << false
+        << QStringLiteral("L’image est trop grande (100 millions de pixels au plus).");
+    QTest::newRow("pixels missing") << pngDeclaring(QSize(40, 30)) << true << corrupt;
+    QTest::newRow("words") << QByteArray("Ceci n'est pas une image.") << true << corrupt;
 }
 
-void TestTeamView::pickerSizeBoundary()
+void TestTeamView::pickerAcceptsOrSaysWhy()
 {
-    QFETCH(qint64, size);
-    QFETCH(bool, accepted);
-    // A real PNG padded with bytes the decoder ignores after its end.
-    QByteArray bytes = imageBytes(QSize(40, 30), "png");
-    bytes.append(QByteArray(size - bytes.size(), '\0'));
-    const QString path = m_fx.dir->filePath(QStringLiteral("padded.png"));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-    file.close();
-
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, processes);
+    QFETCH(QString, reason);
+    const QString path = m_fx.writeFile(QStringLiteral("picture.png"), bytes);
     int processed = 0;
     const QByteArray previous("previous picture");
     ImagePickerRow row(QStringLiteral("Choisir une image"), previous, [&processed](const QByteArray& data) {
@@ -417,15 +428,14 @@ void TestTeamView::pickerSizeBoundary()
     });
     m_fx.dialogs->files.enqueue(path);
     QTest::mouseClick(row.chooseButton(), Qt::LeftButton);
-    QCOMPARE(processed, accepted ? 1 : 0);
-    if (accepted) {
+    QCOMPARE(processed, processes ? 1 : 0);
+    if (reason.isEmpty()) {
         QVERIFY(m_fx.dialogs->asked.isEmpty());
         QCOMPARE(QImage::fromData(*row.data()).size(), QSize(40, 30));
     } else {
         QCOMPARE(m_fx.dialogs->asked.size(), 1);
         QCOMPARE(m_fx.dialogs->asked[0].title, QStringLiteral("Image"));
-        QCOMPARE(m_fx.dialogs->asked[0].text, QStringLiteral("Impossible de charger cette image (PNG, JPEG…) : ")
-                                               + ImagePickerRow::unreadableImageDescription());
+        QCOMPARE(m_fx.dialogs->asked[0].text, QStringLiteral("Impossible de charger cette image (PNG, JPEG…) : ") + reason);
         QCOMPARE(row.data(), std::optional<QByteArray>(previous));
     }
 }
@@ -467,6 +477,23 @@ void TestTeamView::avatarWithoutUsablePhoto()
     QVERIFY(qAlpha(noName.pixel(24, 2)) > 0);
     QVERIFY(noName != initials);
     QCOMPARE(noName.pixel(24, 2), initials.pixel(24, 2));
+}
+
+void TestTeamView::deletionAnswers_data()
+{
+    addDeletionAnswerRows();
+}
+
+void TestTeamView::deletionAnswers()
+{
+    QFETCH(AlertAnswer, answer);
+    QFETCH(bool, deletes);
+    m_fx.store->setPeople({makePerson(QStringLiteral("Anna"), QStringLiteral("Régie")),
+                           makePerson(QStringLiteral("Bob"), QStringLiteral("Son"))});
+    QVERIFY(m_fx.store->save());
+    TeamView view(*m_fx.store);
+    QCOMPARE(deleteFirstCardAnswering(m_fx, view, answer), deletes);
+    QCOMPARE(Store(m_fx.dir->path()).people().size(), deletes ? 1 : 2);
 }
 
 QTEST_MAIN(TestTeamView)
