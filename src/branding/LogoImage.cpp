@@ -17,8 +17,11 @@ std::optional<QByteArray> readLogoFile(const QString& path, QString* error)
         return std::nullopt;
     };
     ChosenFileRead read = readChosenFile(path, maxLogoBytes);
-    if (!read.bytes) {
+    if (read.failure == ChosenFileFailure::tooLarge) {
         return fail(read.description);
+    }
+    if (!read.bytes) {
+        return fail(QStringLiteral("Le fichier n’a pas pu être lu."));
     }
     if (declaresMorePixelsThan(*read.bytes, maxLogoPixels)) {
         return fail(tooManyPixelsText(maxLogoPixels));

@@ -71,8 +71,6 @@ private slots:
         QTest::newRow("15,000,001 bytes")
             << paddedPng(15'000'001)
             << QStringLiteral("Le fichier dépasse la taille acceptée (15\u202F000\u202F000 octets au plus).");
-        QTest::newRow("64 million pixels declared") << pngDeclaring(QSize(8000, 8001))
-                                                    << QStringLiteral("L’image est trop grande (64 millions de pixels au plus).");
         QTest::newRow("text named .png") << QByteArray("not a picture, only words\n") << corrupt;
         QTest::newRow("empty file") << QByteArray() << corrupt;
         QTest::newRow("truncated PNG header") << pngBytes(QSize(8, 8), Qt::blue).left(30) << corrupt;

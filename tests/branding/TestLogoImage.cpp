@@ -25,7 +25,7 @@ namespace {
 
 const QString unreadable = QStringLiteral("Le fichier n’a pas pu être lu.");
 const QString wrongFormat =
-    QStringLiteral("Le fichier n’a pas pu être ouvert, car il n’est pas dans le bon format.");
+    QStringLiteral("Le fichier n’a pas pu être ouvert, car son format n’est pas correct.");
 
 } // namespace
 
@@ -36,7 +36,11 @@ void TestLogoImage::readsOnlyBoundedImages_data()
     QTest::addColumn<QString>("error");
     QTest::newRow("a PNG") << "png" << qint64(0) << QString();
     QTest::newRow("a PNG padded to the cap") << "png" << maxLogoBytes << QString();
-    QTest::newRow("one byte past the cap") << "png" << maxLogoBytes + 1 << wrongFormat;
+    QTest::newRow("one byte past the cap")
+        << "png" << maxLogoBytes + 1
+        << QStringLiteral("Le fichier dépasse la taille acceptée (15\u202F000\u202F000 octets au plus).");
+    QTest::newRow("too many pixels") << "huge" << qint64(0)
+                                     << QStringLiteral("L’image est trop grande (64 millions de pixels au plus).");
     QTest::newRow("no image") << "text" << qint64(0) << wrongFormat;
     QTest::newRow("missing") << "missing" << qint64(0) << unreadable;
     QTest::newRow("a folder") << "folder" << qint64(0) << unreadable;
@@ -51,10 +55,12 @@ void TestLogoImage::readsOnlyBoundedImages()
 
     QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
     const QByteArray png = pngBytes(QSize(12, 8), Qt::red);
-    if (kind == QLatin1String("png") || kind == QLatin1String("text")) {
+    if (kind == QLatin1String("png") || kind == QLatin1String("text") || kind == QLatin1String("huge")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kind == QLatin1String("png") ? png : QByteArray("Logo de la société"));
+        file.write(kind == QLatin1String("png")    ? png
+                   : kind == QLatin1String("huge") ? pngDeclaring(QSize(8000, 8001))
+                                                   : QByteArray("Logo de la société"));
         if (size > 0)
             QVERIFY(file.resize(size));
     } else if (kind == QLatin1String("folder")) {
