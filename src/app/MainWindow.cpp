@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLocale>
 #include <QMenuBar>
 
@@ -35,4 +36,12 @@ MainWindow::MainWindow(Store& store, Branding& branding, QWidget* parent)
                                      &MainWindow::aboutRequested);
     about->setObjectName(QStringLiteral("aboutAction"));
     about->setMenuRole(QAction::AboutRole);
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    QMainWindow::closeEvent(event);
+    if (event->isAccepted()) {
+        emit closed();
+    }
 }

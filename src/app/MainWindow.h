@@ -21,6 +21,11 @@ public:
 signals:
     void settingsRequested();
     void aboutRequested();
+    // The user closed the window: the application ends with it.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
     RootView* m_root;

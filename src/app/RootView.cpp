@@ -20,7 +20,9 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace {
 
@@ -200,8 +202,9 @@ void RootView::errorChanged()
         Dialogs::setAlertText(m_alert, *error);
         return;
     }
-    // Raised once the window shows (see showEvent), over it.
-    if (!isVisible()) {
+    // Raised once the window is on screen where the window manager put it
+    // (see showEvent), centred on it.
+    if (!isVisible() || !m_placed) {
         return;
     }
     m_alert = Dialogs::makeAlert(this, QStringLiteral("Sauvegarde"), *error);
@@ -210,12 +213,35 @@ void RootView::errorChanged()
     // "OK", Escape or closing the alert: every way out clears the message.
     connect(m_alert, &QMessageBox::finished, this, &RootView::alertFinished);
     m_alert->open();
+    // The box takes its final size as it shows, after Qt placed it for
+    // another: centre it again.
+    const QRect over = window()->frameGeometry();
+    m_alert->move(over.center() - QPoint(m_alert->width() / 2, m_alert->height() / 2));
 }
 
 void RootView::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
+    QWindow* screenWindow = window()->windowHandle();
+    if (!m_placed && screenWindow && !screenWindow->isExposed()) {
+        // A window manager places the window after it is shown: an alert
+        // raised now would be centred on where the window was not.
+        screenWindow->installEventFilter(this);
+        return;
+    }
+    m_placed = true;
     errorChanged();
+}
+
+bool RootView::eventFilter(QObject* watched, QEvent* event)
+{
+    auto* screenWindow = qobject_cast<QWindow*>(watched);
+    if (screenWindow && event->type() == QEvent::Expose && screenWindow->isExposed() && !m_placed) {
+        screenWindow->removeEventFilter(this);
+        m_placed = true;
+        QTimer::singleShot(0, this, &RootView::errorChanged);
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void RootView::alertFinished()

@@ -34,6 +34,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void selectionChanged();
@@ -50,4 +51,6 @@ private:
     std::optional<Section> m_shown;
     QPointer<QWidget> m_screen;
     QPointer<QMessageBox> m_alert;
+    // Whether the window has been on screen, placed by the window manager.
+    bool m_placed = false;
 };

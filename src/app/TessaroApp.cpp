@@ -29,6 +29,12 @@ bool askForCalendarAccess(const QString& question)
     return Dialogs::instance().ask(nullptr, QStringLiteral("Accès aux agendas"), question, buttons) == 1;
 }
 
+// Where a window of `size` goes to be centred on `over`.
+QPoint centredOn(const QRect& over, const QSize& size)
+{
+    return over.center() - QPoint(size.width() / 2, size.height() / 2);
+}
+
 } // namespace
 
 void TessaroApp::setApplicationIdentity()
@@ -55,6 +61,13 @@ TessaroApp::TessaroApp(const QString& dataFolder, Branding& branding, QObject* p
     m_mainWindow = std::make_unique<MainWindow>(*m_store, m_branding);
     connect(m_mainWindow.get(), &MainWindow::settingsRequested, this, &TessaroApp::showSettings);
     connect(m_mainWindow.get(), &MainWindow::aboutRequested, this, &TessaroApp::showAbout);
+    // The settings window alone would leave no way back to the planning.
+    connect(m_mainWindow.get(), &MainWindow::closed, this, [this] {
+        if (m_settingsWindow) {
+            m_settingsWindow->close();
+        }
+        QCoreApplication::quit();
+    });
 }
 
 TessaroApp::~TessaroApp()
@@ -106,6 +119,9 @@ void TessaroApp::showSettings()
     }
     if (!m_settingsWindow) {
         m_settingsWindow = std::make_unique<SettingsWindow>(*m_store, m_branding, *m_calendarConnection);
+    }
+    if (!m_settingsWindow->isVisible()) {
+        m_settingsWindow->move(centredOn(m_mainWindow->geometry(), m_settingsWindow->size()));
     }
     m_settingsWindow->show();
     m_settingsWindow->raise();

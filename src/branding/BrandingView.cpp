@@ -52,12 +52,14 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
     : QWidget(parent), m_branding(branding)
 {
     auto* content = new QWidget;
+    // Tight enough that the form fits the settings window without a logo.
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 16, 24, 16);
-    column->setSpacing(14);
+    column->setContentsMargins(24, 8, 24, 8);
+    column->setSpacing(10);
 
     // À propos
     auto* about = new FormSection(QStringLiteral("À propos"), content);
+    about->setRowSpacing(6);
     auto* identityRow = new QWidget;
     auto* identityLayout = new QHBoxLayout(identityRow);
     identityLayout->setContentsMargins(0, 4, 0, 4);
@@ -85,6 +87,7 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
 
     // Votre identité
     m_identity = new FormSection(QStringLiteral("Votre identité"), content);
+    m_identity->setRowSpacing(6);
     m_name = new QLineEdit;
     m_name->setObjectName(QStringLiteral("brandName"));
     connect(m_name, &QLineEdit::textEdited, this, [this](const QString& text) { m_branding.setName(text); });
@@ -105,7 +108,7 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
 
     auto* previewHolder = new QWidget;
     auto* previewLayout = new QVBoxLayout(previewHolder);
-    previewLayout->setContentsMargins(0, 8, 0, 8);
+    previewLayout->setContentsMargins(0, 4, 0, 4);
     m_preview = new CompanyBrand(m_branding, 220, false, previewHolder);
     previewLayout->addWidget(m_preview, 0, Qt::AlignLeft);
     m_identity->addWidget(previewHolder);

@@ -1,6 +1,8 @@
 #include "ui/AppStyle.h"
 
 #include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
 #include <QStyleFactory>
 #include <QStyleOptionButton>
 
@@ -9,6 +11,51 @@ namespace {
 // Between a button's symbol and its text. Fusion leaves 4 pixels, which glyphs
 // that fill their box (the book of "Notice d’utilisation") touch.
 constexpr int iconTextGap = 8;
+
+// Whether the control has the focus and the user moves it with the keyboard:
+// only then is the focus ring drawn, as on the desktops that show one.
+bool showsKeyboardFocus(const QStyleOption* option)
+{
+    return (option->state & QStyle::State_HasFocus) && (option->state & QStyle::State_KeyboardFocusChange);
+}
+
+void paintFocusRing(QPainter* painter, const QRectF& rect, qreal radius, const QColor& accent)
+{
+    painter->setBrush(Qt::NoBrush);
+    painter->setPen(QPen(accent, 2));
+    painter->drawRoundedRect(rect.adjusted(1, 1, -1, -1), radius, radius);
+}
+
+// A box with a light outline, filled with the accent and a white tick when on.
+void paintCheckBox(QPainter* painter, const QStyleOption* option)
+{
+    const QPalette& palette = option->palette;
+    const bool enabled = option->state & QStyle::State_Enabled;
+    const bool on = option->state & (QStyle::State_On | QStyle::State_NoChange);
+    const QColor accent = palette.color(QPalette::Active, QPalette::Highlight);
+    const QRectF box = QRectF(option->rect).adjusted(1.5, 1.5, -1.5, -1.5);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing);
+    if (!enabled) {
+        painter->setOpacity(0.45);
+    }
+    painter->setPen(on ? QPen(accent, 1) : QPen(QColor(255, 255, 255, 150), 1.2));
+    painter->setBrush(on ? accent : palette.color(QPalette::Base));
+    painter->drawRoundedRect(box, 3, 3);
+    if (option->state & QStyle::State_NoChange) {
+        painter->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+        painter->drawLine(QPointF(box.left() + 3, box.center().y()), QPointF(box.right() - 3, box.center().y()));
+    } else if (on) {
+        QPainterPath tick;
+        tick.moveTo(box.left() + box.width() * 0.22, box.top() + box.height() * 0.52);
+        tick.lineTo(box.left() + box.width() * 0.43, box.top() + box.height() * 0.72);
+        tick.lineTo(box.left() + box.width() * 0.78, box.top() + box.height() * 0.28);
+        painter->setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        painter->setBrush(Qt::NoBrush);
+        painter->drawPath(tick);
+    }
+    painter->restore();
+}
 
 } // namespace
 
@@ -82,4 +129,36 @@ void AppStyle::drawControl(ControlElement element, const QStyleOption* option, Q
     textOnly.icon = QIcon();
     textOnly.rect = QRect(iconRect.right() + 1 + iconTextGap, area.top(), textWidth, area.height());
     QProxyStyle::drawControl(element, &textOnly, painter, widget);
+}
+
+void AppStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                             const QWidget* widget) const
+{
+    switch (element) {
+    case PE_IndicatorCheckBox:
+        paintCheckBox(painter, option);
+        return;
+    case PE_PanelButtonCommand:
+        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        if (showsKeyboardFocus(option)) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            paintFocusRing(painter, option->rect, 4, option->palette.color(QPalette::Active, QPalette::Highlight));
+            painter->restore();
+        }
+        return;
+    case PE_FrameFocusRect:
+        // Check boxes show their focus with a ring around the box.
+        if (qobject_cast<const QAbstractButton*>(widget) && !qobject_cast<const QPushButton*>(widget)) {
+            painter->save();
+            painter->setRenderHint(QPainter::Antialiasing);
+            paintFocusRing(painter, option->rect, 3, option->palette.color(QPalette::Active, QPalette::Highlight));
+            painter->restore();
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }

@@ -3,7 +3,8 @@
 #include <QProxyStyle>
 
 // Fusion with a little more room in buttons and the settings tabs centred, as
-// on the desktop the application comes from.
+// on the desktop the application comes from; check boxes and the button that
+// has the keyboard's focus drawn so that they show on the dark background.
 class AppStyle : public QProxyStyle
 {
     Q_OBJECT
@@ -19,4 +20,6 @@ public:
                            const QWidget* widget) const override;
     void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget = nullptr) const override;
+    void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                       const QWidget* widget = nullptr) const override;
 };

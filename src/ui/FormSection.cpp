@@ -111,6 +111,11 @@ void FormSection::setRowVisible(QWidget* widget, bool visible)
     }
 }
 
+void FormSection::setRowSpacing(int spacing)
+{
+    m_rows->setVerticalSpacing(spacing);
+}
+
 QWidget* rightAligned(QWidget* field)
 {
     auto* holder = new QWidget;

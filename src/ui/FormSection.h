@@ -21,6 +21,8 @@ public:
     void addWidget(QWidget* widget, Qt::Alignment alignment = {});
     // Shows or hides a row added with addWidget() or addRow(), with its rule.
     void setRowVisible(QWidget* widget, bool visible);
+    // The room above and below each rule between rows (8 unless set).
+    void setRowSpacing(int spacing);
 
 private:
     class Card;

@@ -24,10 +24,13 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTabBar>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <memory>
@@ -153,10 +156,13 @@ private slots:
         const QString message = *store->error();
 
         MainWindow window(*store, *m_branding);
+        window.move(40, 30);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTRY_VERIFY(visibleAlert(window.rootView()));
         QMessageBox* alert = visibleAlert(window.rootView());
-        QVERIFY(alert);
+        // Over the middle of the window, where it is now.
+        QVERIFY((alert->frameGeometry().center() - window.frameGeometry().center()).manhattanLength() < 40);
         QCOMPARE(alert->text(), QStringLiteral("Sauvegarde"));
         QCOMPARE(alert->informativeText(), message);
 
@@ -452,6 +458,51 @@ private slots:
         app.showSettings();
         app.store().setError(QStringLiteral("La sauvegarde a échoué : synchronisation"));
         QVERIFY(visibleAlert(app.mainWindow()->rootView()));
+    }
+
+    void settingsOpenCentredOnTheMainWindow()
+    {
+        TessaroApp app(m_folder->path(), *m_branding);
+        app.mainWindow()->move(120, 60);
+        app.showMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+        app.showSettings();
+        QVERIFY(QTest::qWaitForWindowExposed(app.settingsWindow()));
+        const QPoint offset =
+            app.settingsWindow()->frameGeometry().center() - app.mainWindow()->frameGeometry().center();
+        QVERIFY2(offset.manhattanLength() < 40, qPrintable(QStringLiteral("%1, %2").arg(offset.x()).arg(offset.y())));
+    }
+
+    void personnalisationFitsWithoutALogo()
+    {
+        TessaroApp app(m_folder->path(), *m_branding);
+        app.showSettings();
+        QVERIFY(QTest::qWaitForWindowExposed(app.settingsWindow()));
+        auto* scroll = app.settingsWindow()->settings()->widget(0)->findChild<QScrollArea*>();
+        QVERIFY(scroll);
+        QTRY_COMPARE(scroll->widget()->height(), scroll->viewport()->height());
+        QCOMPARE(scroll->verticalScrollBar()->maximum(), 0);
+        QVERIFY2(scroll->widget()->minimumSizeHint().height() <= scroll->viewport()->height(),
+                 qPrintable(QStringLiteral("%1 > %2")
+                                .arg(scroll->widget()->minimumSizeHint().height())
+                                .arg(scroll->viewport()->height())));
+    }
+
+    void closingTheMainWindowEndsTheApplication()
+    {
+        TessaroApp app(m_folder->path(), *m_branding);
+        app.showMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+        app.showSettings();
+        QVERIFY(app.settingsWindow()->isVisible());
+        QTimer::singleShot(0, app.mainWindow(), [&app] { app.mainWindow()->close(); });
+        // Without the ending, the settings window would keep the run going.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+        watchdog.start(5000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(!app.settingsWindow()->isVisible());
     }
 };
 

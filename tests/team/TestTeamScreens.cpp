@@ -18,6 +18,7 @@
 #include <QAbstractButton>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QApplication>
 #include <QLinearGradient>
 #include <QMessageBox>
@@ -80,6 +81,7 @@ private slots:
     void teamScreen();
     void clientsScreen();
     void editors();
+    void editorsTabFromFieldToField();
     void importSummary();
     void missionsScreen();
 
@@ -223,6 +225,38 @@ void TestTeamScreens::editors()
     QCOMPARE(missionEditor.size(), QSize(560, 600));
     QVERIFY(!missionEditor.conflictRow()->isHidden());
     grabShot(&missionEditor, QStringLiteral("mission-editor"));
+}
+
+// Tab visits the fields and buttons of each editor, never the form's scroll
+// area, where typed keys would go nowhere.
+void TestTeamScreens::editorsTabFromFieldToField()
+{
+    fillTeam();
+    fillClients();
+    PersonEditor person(*m_fx.store, m_fx.store->people()[1]);
+    ClientEditor client(*m_fx.store, m_fx.store->clients()[0]);
+    MissionEditor mission(*m_fx.store, Mission());
+    for (QDialog* editor : std::initializer_list<QDialog*>{&person, &client, &mission}) {
+        showAt(*editor, editor->size());
+        QApplication::setActiveWindow(editor);
+        QTRY_VERIFY(editor->isActiveWindow());
+        auto* first = editor->findChild<QLineEdit*>();
+        first->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(QApplication::focusWidget(), first);
+        QStringList visited;
+        for (int step = 0; step < 40; ++step) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QWidget* focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QVERIFY2(!qobject_cast<QScrollArea*>(focused), qPrintable(editor->windowTitle()));
+            visited << QString::fromLatin1(focused->metaObject()->className());
+            if (focused == first)
+                break;
+        }
+        QCOMPARE(QApplication::focusWidget(), first);
+        QVERIFY(visited.contains(QStringLiteral("QPushButton")));
+        editor->close();
+    }
 }
 
 void TestTeamScreens::importSummary()
