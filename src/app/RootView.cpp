@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
@@ -78,6 +79,14 @@ public:
             row.addRoundedRect(QRectF(option.rect).adjusted(0, 1, 0, -1), 7, 7);
             painter->fillPath(row, QColor(255, 255, 255, 18));
         }
+        if ((option.state & QStyle::State_HasFocus) && (option.state & QStyle::State_KeyboardFocusChange)) {
+            // The row the arrow keys move from, while the sidebar has the keyboard.
+            QPainterPath ring;
+            ring.addRoundedRect(QRectF(option.rect).adjusted(1.5, 2.5, -1.5, -2.5), 6, 6);
+            painter->setPen(QPen(selected ? QColor(255, 255, 255, 200) : palette.color(QPalette::Highlight), 1.5));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawPath(ring);
+        }
         const QColor ink = selected ? palette.color(QPalette::HighlightedText) : palette.color(QPalette::WindowText);
         const QColor symbolInk = selected ? ink : palette.color(QPalette::Highlight);
         const QRect symbolRect(option.rect.left() + 10, option.rect.center().y() - symbolSize / 2 + 1, symbolSize,
@@ -119,7 +128,9 @@ RootView::RootView(Store& store, Branding& branding, QWidget* parent)
     m_sidebar->setItemDelegate(new SidebarDelegate(m_sidebar));
     m_sidebar->setSelectionMode(QAbstractItemView::SingleSelection);
     m_sidebar->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_sidebar->setFocusPolicy(Qt::NoFocus);
+    // Tab reaches the sections and the arrow keys move between them.
+    m_sidebar->setFocusPolicy(Qt::StrongFocus);
+    m_sidebar->viewport()->installEventFilter(this);
     m_sidebar->setMouseTracking(true);
     m_sidebar->setFont(roundedFont(14, QFont::DemiBold));
     m_sidebar->viewport()->setAutoFillBackground(false);
@@ -235,6 +246,14 @@ void RootView::showEvent(QShowEvent* event)
 
 bool RootView::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_sidebar->viewport()
+        && (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)) {
+        // A click below the rows keeps the section the user is in.
+        const auto* click = static_cast<QMouseEvent*>(event);
+        if (!m_sidebar->indexAt(click->position().toPoint()).isValid()) {
+            return true;
+        }
+    }
     auto* screenWindow = qobject_cast<QWindow*>(watched);
     if (screenWindow && event->type() == QEvent::Expose && screenWindow->isExposed() && !m_placed) {
         screenWindow->removeEventFilter(this);

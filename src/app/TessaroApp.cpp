@@ -5,6 +5,7 @@
 #include "branding/Branding.h"
 #include "ui/KorTheme.h"
 #include "app/MainWindow.h"
+#include "app/MissingFrenchTexts.h"
 #include "app/SettingsWindow.h"
 #include "ui/Typography.h"
 #include "calsync/GoogleCalendarConnection.h"
@@ -87,6 +88,8 @@ void TessaroApp::installLook()
     if (m_translator->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         QCoreApplication::installTranslator(m_translator.get());
     }
+    m_missingTexts = std::make_unique<MissingFrenchTexts>();
+    QCoreApplication::installTranslator(m_missingTexts.get());
 }
 
 // One palette for the whole application: both windows retint together.

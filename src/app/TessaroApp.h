@@ -10,6 +10,7 @@ class Branding;
 class GoogleCalendarConnection;
 class MailService;
 class MainWindow;
+class MissingFrenchTexts;
 class QTranslator;
 class SettingsWindow;
 class Store;
@@ -50,6 +51,7 @@ private:
     std::unique_ptr<Store> m_store;
     Branding& m_branding;
     std::unique_ptr<QTranslator> m_translator;
+    std::unique_ptr<MissingFrenchTexts> m_missingTexts;
     // The mail client of the run, installed for the screens; it outlives the
     // windows, and a hand-off still waiting on xdg-email ends with it.
     std::unique_ptr<MailService> m_mail;

@@ -1,6 +1,8 @@
 #include "platform/Dialogs.h"
 
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
@@ -10,19 +12,37 @@
 
 namespace {
 
+// Where the next chooser starts: the user's home folder, then the folder of
+// the last file chosen during this run.
+QString lastFolder;
+
+QString startFolder()
+{
+    return lastFolder.isEmpty() ? QDir::homePath() : lastFolder;
+}
+
+QString remembered(const QString& path)
+{
+    if (!path.isEmpty()) {
+        lastFolder = QFileInfo(path).absolutePath();
+    }
+    return path;
+}
+
 // The desktop's own choosers and Qt message boxes, modal to their window.
 class SystemDialogs final : public Dialogs
 {
 public:
     QString openFile(QWidget* parent, const QString& title, const QStringList& filters) override
     {
-        return QFileDialog::getOpenFileName(parent, title, QString(), filters.join(QStringLiteral(";;")));
+        return remembered(
+            QFileDialog::getOpenFileName(parent, title, startFolder(), filters.join(QStringLiteral(";;"))));
     }
 
     QString saveFile(QWidget* parent, const QString& title, const QString& suggestedName, const QStringList& filters,
                      const QString& defaultSuffix, int* chosenFilter) override
     {
-        QFileDialog dialog(parent, title, QString(), filters.join(QStringLiteral(";;")));
+        QFileDialog dialog(parent, title, startFolder(), filters.join(QStringLiteral(";;")));
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         // Qt's own dialog adds the suffix before its overwrite question; a
@@ -37,7 +57,7 @@ public:
         if (chosenFilter) {
             *chosenFilter = qMax(0, filters.indexOf(dialog.selectedNameFilter()));
         }
-        return dialog.selectedFiles().constFirst();
+        return remembered(dialog.selectedFiles().constFirst());
     }
 
     void inform(QWidget* parent, const QString& title, const QString& text) override

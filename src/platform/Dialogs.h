@@ -27,6 +27,8 @@ public:
     // Installs dialogs (not owned); nullptr goes back to the real ones.
     static void setInstance(Dialogs* dialogs);
 
+    // The real choosers start in the user's home folder, then in the folder of
+    // the last file chosen.
     // One existing file, or "" when cancelled. `filters` are name filters such
     // as "Images PNG ou JPEG (*.png *.jpg *.jpeg)".
     virtual QString openFile(QWidget* parent, const QString& title, const QStringList& filters) = 0;

@@ -5,7 +5,14 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+namespace {
+
+constexpr int columnPadding = 24;
+
+} // namespace
 
 QVBoxLayout* scrollingColumn(QWidget* screen)
 {
@@ -16,9 +23,17 @@ QVBoxLayout* scrollingColumn(QWidget* screen)
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(24, 24, 24, 24);
+    column->setContentsMargins(columnPadding, columnPadding, columnPadding, columnPadding);
     column->setSpacing(22);
     scroll->setWidget(content);
+    // The vertical scroll bar takes its width from the column's right padding
+    // while it shows (it shows when there is a range to scroll), so that the
+    // header's buttons stay where they are when a search makes it come or go.
+    QScrollBar* bar = scroll->verticalScrollBar();
+    QObject::connect(bar, &QScrollBar::rangeChanged, column, [bar, column](int minimum, int maximum) {
+        const int right = maximum > minimum ? qMax(0, columnPadding - bar->sizeHint().width()) : columnPadding;
+        column->setContentsMargins(columnPadding, columnPadding, right, columnPadding);
+    });
 
     auto* outer = new QVBoxLayout(screen);
     outer->setContentsMargins(0, 0, 0, 0);

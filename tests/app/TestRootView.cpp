@@ -18,6 +18,9 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileDialog>
+#include <QFileIconProvider>
+#include <QFileSystemModel>
 #include <QFontInfo>
 #include <QLabel>
 #include <QListWidget>
@@ -309,6 +312,35 @@ private slots:
         QCOMPARE(root.shownSection(), std::optional<Section>(Section::planning));
     }
 
+    void sidebarKeysAndClicksBelowTheRows()
+    {
+        auto store = openStore();
+        MainWindow window(*store, *m_branding);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        RootView* root = window.rootView();
+        QListWidget* sidebar = root->sidebar();
+        QVERIFY(sidebar->focusPolicy() & Qt::TabFocus);
+        sidebar->setFocus(Qt::TabFocusReason);
+        QTest::keyClick(sidebar, Qt::Key_Down);
+        QCOMPARE(root->selection(), std::optional<Section>(Section::team));
+        QCOMPARE(root->shownSection(), std::optional<Section>(Section::team));
+        QTest::keyClick(sidebar, Qt::Key_End);
+        QCOMPARE(root->shownSection(), std::optional<Section>(Section::pay));
+        QTest::keyClick(sidebar, Qt::Key_Up);
+        QCOMPARE(root->shownSection(), std::optional<Section>(Section::clients));
+
+        // A click below the rows keeps the section and its screen.
+        QPointer<QWidget> screen = root->screen();
+        const QRect last = sidebar->visualItemRect(sidebar->item(sidebar->count() - 1));
+        const QPoint below(last.center().x(), sidebar->viewport()->height() - 4);
+        QVERIFY(below.y() > last.bottom());
+        QTest::mouseClick(sidebar->viewport(), Qt::LeftButton, {}, below);
+        QTest::mouseDClick(sidebar->viewport(), Qt::LeftButton, {}, below);
+        QCOMPARE(root->selection(), std::optional<Section>(Section::clients));
+        QCOMPARE(root->screen(), screen.data());
+    }
+
     void sections_data()
     {
         QTest::addColumn<int>("section");
@@ -486,6 +518,25 @@ private slots:
                  qPrintable(QStringLiteral("%1 > %2")
                                 .arg(scroll->widget()->minimumSizeHint().height())
                                 .arg(scroll->viewport()->height())));
+    }
+
+    void fileChoosersSpeakFrench()
+    {
+        TessaroApp app(m_folder->path(), *m_branding);
+        QFileDialog dialog(nullptr, QStringLiteral("Choisir un logo"), m_folder->path());
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        const auto label = [&dialog](const char* name) {
+            auto* found = dialog.findChild<QLabel*>(QString::fromLatin1(name));
+            return found ? found->text() : QString();
+        };
+        QCOMPARE(label("lookInLabel"), QStringLiteral("Voir dans :"));
+        QCOMPARE(label("fileNameLabel"), QStringLiteral("&Nom de fichier :"));
+        QCOMPARE(label("fileTypeLabel"), QStringLiteral("Fichiers de type :"));
+        // The columns of the file list, and the kind of a folder in it.
+        QFileSystemModel model;
+        QCOMPARE(model.headerData(0, Qt::Horizontal).toString(), QStringLiteral("Nom"));
+        QCOMPARE(model.headerData(3, Qt::Horizontal).toString(), QStringLiteral("Dernière modification"));
+        QCOMPARE(QFileIconProvider().type(QFileInfo(m_folder->path())), QStringLiteral("Dossier"));
     }
 
     void closingTheMainWindowEndsTheApplication()

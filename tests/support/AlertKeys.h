@@ -22,17 +22,26 @@ struct AlertAnswer
 Q_DECLARE_METATYPE(AlertAnswer)
 
 // Answers the next message box shown modally, from within the event loop that
-// its exec() runs. Gives up after a few seconds so a box that never shows
-// cannot hang the test.
-inline void answerNextAlert(const AlertAnswer& answer)
+// its exec() runs, once it has the keyboard focus. The flag it returns tells
+// whether the answer closed the box: a box the answer leaves open, or one that
+// never gets the focus, is closed after a few seconds so that the test fails
+// instead of hanging.
+inline std::shared_ptr<bool> answerNextAlert(const AlertAnswer& answer)
 {
+    auto answered = std::make_shared<bool>(false);
     auto* poll = new QTimer(qApp);
     auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, waited] {
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, answered, waited] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box || !box->isVisible()) {
-            if (++*waited > 500)
+        QWidget* focused = QApplication::focusWidget();
+        if (!box || !box->isVisible() || !focused || !box->isAncestorOf(focused)) {
+            if (box && box->isVisible())
+                box->activateWindow();
+            if (++*waited > 500) {
                 poll->deleteLater();
+                if (box)
+                    box->reject();
+            }
             return;
         }
         poll->deleteLater();
@@ -41,16 +50,18 @@ inline void answerNextAlert(const AlertAnswer& answer)
                 if (button->text() == answer.click)
                     QTest::mouseClick(button, Qt::LeftButton);
             }
-            return;
         }
         for (const Qt::Key key : answer.keys) {
-            QWidget* target = QApplication::focusWidget() ? QApplication::focusWidget() : box;
-            QTest::keyClick(target, key);
             if (!box->isVisible())
-                return;
+                break;
+            QTest::keyClick(QApplication::focusWidget(), key);
         }
+        *answered = !box->isVisible();
+        if (box->isVisible())
+            box->reject();
     });
     poll->start(10);
+    return answered;
 }
 
 // The rows every deletion test runs on the real confirmation: only a click,

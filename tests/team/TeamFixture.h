@@ -20,6 +20,7 @@
 #include <QToolButton>
 
 #include <memory>
+#include <optional>
 
 // A real Store in a fresh temporary folder, and dialogs answered by the test.
 struct TeamFixture
@@ -72,14 +73,17 @@ inline void triggerMenuEntry(QToolButton* button, const QString& text)
 }
 
 // Deletes the first card of `view` through the real confirmation, answered as
-// given; true when the planning file was written.
+// given: whether the planning file was written, or nothing when the answer
+// could not be given.
 template <typename View>
-bool deleteFirstCardAnswering(TeamFixture& fx, View& view, const AlertAnswer& answer)
+std::optional<bool> deleteFirstCardAnswering(TeamFixture& fx, View& view, const AlertAnswer& answer)
 {
     const ino_t before = fileInode(fx.store->url());
     fx.dialogs.reset();
-    answerNextAlert(answer);
+    const std::shared_ptr<bool> answered = answerNextAlert(answer);
     triggerMenuEntry(view.cards()[0]->menuButton(), QStringLiteral("Supprimer"));
+    if (!*answered)
+        return std::nullopt;
     return fileInode(fx.store->url()) != before;
 }
 

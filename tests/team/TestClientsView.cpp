@@ -733,7 +733,7 @@ void TestClientsView::deletionAnswers()
     m_fx.store->setClients({makeClient(QStringLiteral("Acme")), makeClient(QStringLiteral("Bravo"))});
     QVERIFY(m_fx.store->save());
     ClientsView view(*m_fx.store);
-    QCOMPARE(deleteFirstCardAnswering(m_fx, view, answer), deletes);
+    QCOMPARE(deleteFirstCardAnswering(m_fx, view, answer), std::optional<bool>(deletes));
     QCOMPARE(Store(m_fx.dir->path()).clients().size(), deletes ? 1 : 2);
 }
 

@@ -428,7 +428,7 @@ void TestMissions::deletionAnswers()
     m_fx.store->setMissions({mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4), {m_anna.id})});
     QVERIFY(m_fx.store->save());
     MissionsView view(*m_fx.store);
-    QCOMPARE(deleteFirstCardAnswering(m_fx, view, answer), deletes);
+    QCOMPARE(deleteFirstCardAnswering(m_fx, view, answer), std::optional<bool>(deletes));
     QCOMPARE(Store(m_fx.dir->path()).missions().size(), deletes ? 0 : 1);
 }
 

@@ -21,6 +21,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -62,6 +64,7 @@ private slots:
     void longTextsWrapInsideTheCard();
     void deletionEmptiesCrewsAndSavesOnce();
     void deletionCancelled();
+    void headerButtonKeepsItsPlace();
     void deletionAnswers_data();
     void deletionAnswers();
 
@@ -479,6 +482,32 @@ void TestTeamView::avatarWithoutUsablePhoto()
     QCOMPARE(noName.pixel(24, 2), initials.pixel(24, 2));
 }
 
+// While a search shows more or fewer people, the scroll bar comes and goes;
+// the header's button stays where it is.
+void TestTeamView::headerButtonKeepsItsPlace()
+{
+    QList<Person> people;
+    for (int i = 0; i < 30; ++i)
+        people << makePerson(QStringLiteral("Anna %1").arg(i), QStringLiteral("Son"));
+    people << makePerson(QStringLiteral("Bob"), QStringLiteral("Régie"));
+    m_fx.store->setPeople(people);
+    TeamView view(*m_fx.store);
+    view.resize(960, 600);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    auto* bar = view.findChild<QScrollArea*>()->verticalScrollBar();
+    QTRY_VERIFY(bar->isVisible());
+    const auto buttonRight = [&view] {
+        return view.addButton()->mapTo(&view, QPoint(view.addButton()->width(), 0)).x();
+    };
+    const int withBar = buttonRight();
+    QTest::keyClicks(view.searchField(), QStringLiteral("Bob"));
+    QTRY_VERIFY(!bar->isVisible());
+    QTRY_COMPARE(buttonRight(), withBar);
+    // And the column keeps its padding to the window's edge without the bar.
+    QCOMPARE(view.width() - buttonRight(), 24);
+}
+
 void TestTeamView::deletionAnswers_data()
 {
     addDeletionAnswerRows();
@@ -492,7 +521,7 @@ void TestTeamView::deletionAnswers()
                            makePerson(QStringLiteral("Bob"), QStringLiteral("Son"))});
     QVERIFY(m_fx.store->save());
     TeamView view(*m_fx.store);
-    QCOMPARE(deleteFirstCardAnswering(m_fx, view, answer), deletes);
+    QCOMPARE(deleteFirstCardAnswering(m_fx, view, answer), std::optional<bool>(deletes));
     QCOMPARE(Store(m_fx.dir->path()).people().size(), deletes ? 1 : 2);
 }
 
