@@ -25,3 +25,13 @@ void timed(benchmark::State& state, Timing& timing, Body body)
         ++timing.iterations;
     }
 }
+
+// One timed call inside a benchmark loop that pauses for its own set-up.
+template <typename Body>
+void timed1(Timing& timing, Body body)
+{
+    const auto start = std::chrono::steady_clock::now();
+    body();
+    timing.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ++timing.iterations;
+}

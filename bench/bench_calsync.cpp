@@ -1,5 +1,7 @@
 // A 367-day synchronisation against a calendar of 3,000 events, in memory and on a
-// vdir folder, against the fetch of the same events alone.
+// vdir folder, against the fetch of the same events alone; and a first run over 3,000
+// files shaped as vdirsyncer fetches them from Google, against a fetch with nothing
+// parsed yet.
 #include "calsync/GoogleCalendarConnection.h"
 #include "calsync/SyncPreferences.h"
 #include "model/DayKeys.h"
@@ -11,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -29,7 +32,7 @@ const QDate firstDay(2025, 1, 1);
 const QDate lastDay = firstDay.addDays(366);
 const QString calId = QStringLiteral("google/planning");
 
-Timing memoryRun, memoryFirstRun, memoryFetch, vdirRun, vdirFetch;
+Timing memoryRun, memoryFirstRun, memoryFetch, vdirRun, vdirFetch, vdirColdFetch, googleFirstRun, googleColdFetch;
 
 QTemporaryDir& workFolder()
 {
@@ -156,10 +159,7 @@ void BM_FirstRunMemory(benchmark::State& state)
         rig.store.upsertPerson(copy);
         QSettings().remove(QStringLiteral("calendar.baselines"));
         state.ResumeTiming();
-        const auto start = std::chrono::steady_clock::now();
-        connection.sync(rig.id, rig.store, firstDay, lastDay, false);
-        memoryFirstRun.seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        ++memoryFirstRun.iterations;
+        timed1(memoryFirstRun, [&] { connection.sync(rig.id, rig.store, firstDay, lastDay, false); });
         state.SetLabel(connection.message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
     }
 }
@@ -229,6 +229,116 @@ VdirRig& vdirRig()
     return rig;
 }
 
+QString calendarsRoot(const QString& name)
+{
+    return workFolder().path() + QLatin1Char('/') + name;
+}
+
+// A store that has parsed nothing yet, as after start-up.
+std::unique_ptr<VdirCalendarStore> freshStore(const QString& root)
+{
+    auto store = std::make_unique<VdirCalendarStore>(root);
+    store->setAccessQuestion([](const QString&) { return true; });
+    store->requestAccess({});
+    QCoreApplication::processEvents();
+    return store;
+}
+
+// Google's shape: a VTIMEZONE block, times in Paris, empty description and place,
+// X-GOOGLE-* lines, a reminder, and now and then a weekly series with a moved
+// occurrence.
+QByteArray googleFile(const CalendarEvent& e, int n)
+{
+    const auto stamp = [&](const QString& name, const QDateTime& t) {
+        return e.allDay ? name + QStringLiteral(";VALUE=DATE:") + t.toString(QStringLiteral("yyyyMMdd"))
+                        : name + QStringLiteral(";TZID=Europe/Paris:") + t.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+    };
+    const QString uid = QStringLiteral("%1google%2@google.com").arg(n, 6, 10, QLatin1Char('0')).arg(n * 7919);
+    QStringList event{stamp(QStringLiteral("DTSTART"), e.start), stamp(QStringLiteral("DTEND"), e.end),
+                      QStringLiteral("DTSTAMP:20250101T080000Z"), QStringLiteral("UID:") + uid,
+                      QStringLiteral("CREATED:20241201T080000Z"), QStringLiteral("DESCRIPTION:"),
+                      QStringLiteral("LAST-MODIFIED:20241201T080000Z"),
+                      QStringLiteral("LOCATION:") + e.location.value_or(QString()), QStringLiteral("SEQUENCE:0"),
+                      QStringLiteral("STATUS:CONFIRMED"), QStringLiteral("SUMMARY:") + *e.title,
+                      e.availability == EventAvailability::Free ? QStringLiteral("TRANSP:TRANSPARENT")
+                                                                : QStringLiteral("TRANSP:OPAQUE"),
+                      QStringLiteral("X-GOOGLE-CONFERENCE:"), QStringLiteral("BEGIN:VALARM"),
+                      QStringLiteral("ACTION:DISPLAY"), QStringLiteral("DESCRIPTION:"),
+                      QStringLiteral("TRIGGER:-P0DT0H30M0S"), QStringLiteral("END:VALARM")};
+    const bool weekly = n % 50 == 0 && !e.allDay;
+    if (weekly)
+        event.insert(2, QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=6"));
+    QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("PRODID:-//Google Inc//Google Calendar 70.9054//EN"),
+                      QStringLiteral("VERSION:2.0"), QStringLiteral("CALSCALE:GREGORIAN"),
+                      QStringLiteral("X-WR-CALNAME:Planning"), QStringLiteral("X-WR-TIMEZONE:Europe/Paris"),
+                      QStringLiteral("BEGIN:VTIMEZONE"), QStringLiteral("TZID:Europe/Paris"),
+                      QStringLiteral("BEGIN:DAYLIGHT"), QStringLiteral("TZOFFSETFROM:+0100"),
+                      QStringLiteral("TZOFFSETTO:+0200"), QStringLiteral("TZNAME:CEST"),
+                      QStringLiteral("DTSTART:19700329T020000"), QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"),
+                      QStringLiteral("END:DAYLIGHT"), QStringLiteral("BEGIN:STANDARD"),
+                      QStringLiteral("TZOFFSETFROM:+0200"), QStringLiteral("TZOFFSETTO:+0100"),
+                      QStringLiteral("TZNAME:CET"), QStringLiteral("DTSTART:19701025T030000"),
+                      QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"), QStringLiteral("END:STANDARD"),
+                      QStringLiteral("END:VTIMEZONE"), QStringLiteral("BEGIN:VEVENT")};
+    lines += event;
+    lines += QStringLiteral("END:VEVENT");
+    if (weekly) {
+        // The third occurrence moved by an hour.
+        const QDateTime moved = e.start.addDays(14);
+        lines += {QStringLiteral("BEGIN:VEVENT"), stamp(QStringLiteral("DTSTART"), moved.addSecs(3600)),
+                  stamp(QStringLiteral("DTEND"), e.end.addDays(14).addSecs(3600)),
+                  QStringLiteral("DTSTAMP:20250101T080000Z"), QStringLiteral("UID:") + uid,
+                  stamp(QStringLiteral("RECURRENCE-ID"), moved), QStringLiteral("DESCRIPTION:"),
+                  QStringLiteral("LOCATION:"), QStringLiteral("SEQUENCE:1"), QStringLiteral("STATUS:CONFIRMED"),
+                  QStringLiteral("SUMMARY:") + *e.title, QStringLiteral("TRANSP:OPAQUE"), QStringLiteral("END:VEVENT")};
+    }
+    lines += QStringLiteral("END:VCALENDAR");
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+// 3,000 Google files in a folder of their own, and a planning that was never
+// synchronised with it.
+struct GoogleRig
+{
+    GoogleRig() : store(workFolder().path() + QStringLiteral("/google-data"))
+    {
+        const QString folder = calendarsRoot(QStringLiteral("google-calendars")) + QLatin1Char('/') + calId;
+        QDir().mkpath(folder);
+        const QList<CalendarEvent> events = foreignEvents(eventCount);
+        for (int n = 0; n < events.size(); ++n) {
+            const QString name = QStringLiteral("google-%1.ics").arg(n);
+            files.insert(name);
+            QFile file(folder + QLatin1Char('/') + name);
+            file.open(QIODevice::WriteOnly);
+            file.write(googleFile(events.at(n), n));
+        }
+        this->folder = folder;
+        person = plannedPerson();
+        store.upsertPerson(person);
+    }
+    // What the run before wrote goes, and the planning and the baselines are as before.
+    void reset()
+    {
+        for (const QString& name : QDir(folder).entryList(QDir::Files)) {
+            if (!files.contains(name))
+                QFile::remove(folder + QLatin1Char('/') + name);
+        }
+        store.upsertPerson(person);
+        QSettings().remove(QStringLiteral("calendar.baselines"));
+    }
+
+    QString folder;
+    QSet<QString> files;
+    Person person;
+    Store store;
+};
+
+GoogleRig& googleRig()
+{
+    static GoogleRig rig;
+    return rig;
+}
+
 void BM_SyncRunVdir(benchmark::State& state)
 {
     VdirRig& rig = vdirRig();
@@ -248,11 +358,61 @@ void BM_FetchVdir(benchmark::State& state)
     state.counters["events"] = double(count);
 }
 
+// A folder read by a store that has parsed nothing yet.
+template <typename SetUp>
+void coldFetch(benchmark::State& state, const QString& rootName, Timing& timing, SetUp setUp)
+{
+    qsizetype count = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        setUp();
+        auto calendars = freshStore(calendarsRoot(rootName));
+        state.ResumeTiming();
+        timed1(timing, [&] {
+            const auto events = calendars->events(firstDay.startOfDay(), lastDay.addDays(1).startOfDay(), {calId});
+            count = events ? events->size() : -1;
+        });
+    }
+    state.counters["events"] = double(count);
+}
+
+void BM_FetchVdirCold(benchmark::State& state)
+{
+    vdirRig();
+    coldFetch(state, QStringLiteral("calendars"), vdirColdFetch, [] {});
+}
+
+void BM_FetchGoogleCold(benchmark::State& state)
+{
+    GoogleRig& rig = googleRig();
+    coldFetch(state, QStringLiteral("google-calendars"), googleColdFetch, [&] { rig.reset(); });
+}
+
+// A first run after start-up: nothing parsed, no baselines; the days empty in the
+// planning are imported, the others sent or left as conflicts.
+void BM_FirstRunGoogle(benchmark::State& state)
+{
+    GoogleRig& rig = googleRig();
+    for (auto _ : state) {
+        state.PauseTiming();
+        rig.reset();
+        auto calendars = freshStore(calendarsRoot(QStringLiteral("google-calendars")));
+        GoogleCalendarConnection connection(*calendars);
+        connection.setLink(calId, rig.person.id);
+        state.ResumeTiming();
+        timed1(googleFirstRun, [&] { connection.sync(rig.person.id, rig.store, firstDay, lastDay, false); });
+        state.SetLabel(connection.message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
+    }
+}
+
 BENCHMARK(BM_FetchMemory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SyncRunMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstRunMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FetchVdir)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SyncRunVdir)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FetchVdirCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FetchGoogleCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FirstRunGoogle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -273,6 +433,12 @@ int main(int argc, char** argv)
     if (memoryFetch.iterations && memoryFirstRun.iterations)
         std::printf("memory: first run / fetch alone: %.1f\n", memoryFirstRun.perIteration() / memoryFetch.perIteration());
     if (vdirFetch.iterations && vdirRun.iterations)
-        std::printf("vdir: run / fetch alone: %.2f\n", vdirRun.perIteration() / vdirFetch.perIteration());
+        std::printf("vdir: steady run / fetch of parsed files: %.2f\n", vdirRun.perIteration() / vdirFetch.perIteration());
+    if (vdirColdFetch.iterations && vdirRun.iterations)
+        std::printf("vdir: steady run / fetch with nothing parsed: %.2f (steady run %.0f ms)\n",
+                    vdirRun.perIteration() / vdirColdFetch.perIteration(), 1000 * vdirRun.perIteration());
+    if (googleColdFetch.iterations && googleFirstRun.iterations)
+        std::printf("google files: first run / fetch with nothing parsed: %.2f\n",
+                    googleFirstRun.perIteration() / googleColdFetch.perIteration());
     return 0;
 }

@@ -26,6 +26,10 @@ QStringList writtenLabels()
 // when the title does not start so or goes on otherwise than with " · ".
 std::optional<QString> afterWrittenPrefix(const QString& title, const Person& person)
 {
+    // Most titles have no middle dot (U+00B7, or U+0387, which normalises to it): no
+    // normalising for them.
+    if (!title.contains(u'\u00B7') && !title.contains(u'\u0387'))
+        return std::nullopt;
     const QString text = nfc(title);
     for (const QString& label : writtenLabels()) {
         const QString prefix = nfc(label + separator + person.name);

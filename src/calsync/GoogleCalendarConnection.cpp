@@ -64,6 +64,33 @@ std::optional<QList<CalendarEvent>> inUtc(std::optional<QList<CalendarEvent>> ev
     return events;
 }
 
+// The order of the store's fetches: by start, end, then identifier; each instant is
+// read once.
+QList<CalendarEvent> inStoreOrder(QList<CalendarEvent> events)
+{
+    struct Key {
+        qint64 start;
+        qint64 end;
+        qsizetype index;
+    };
+    std::vector<Key> keys;
+    keys.reserve(size_t(events.size()));
+    for (qsizetype i = 0; i < events.size(); ++i)
+        keys.push_back({events.at(i).start.toMSecsSinceEpoch(), events.at(i).end.toMSecsSinceEpoch(), i});
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.start != b.start)
+            return a.start < b.start;
+        if (a.end != b.end)
+            return a.end < b.end;
+        return events.at(a.index).identifier < events.at(b.index).identifier;
+    });
+    QList<CalendarEvent> sorted;
+    sorted.reserve(events.size());
+    for (const Key& key : keys)
+        sorted.append(std::move(events[key.index]));
+    return sorted;
+}
+
 } // namespace
 
 GoogleCalendarConnection::GoogleCalendarConnection(CalendarStore& eventStore, QObject* parent)
@@ -169,7 +196,8 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
         return fail(error);
 
     Person copy = *found;
-    CalendarSyncBaselines baselines = SyncPreferences::baselines();
+    const CalendarSyncBaselines stored = SyncPreferences::baselines();
+    CalendarSyncBaselines baselines = stored;
     const QString prefix = uuidString(personID) + u'|' + link + u'|';
     const QList<QDate> days = daysBetween(start, end);
     if (events->isEmpty() && remembersEvents(baselines, prefix, days))
@@ -247,20 +275,14 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
     if (changed && !store.upsertPerson(copy))
         return finish(localSaveMessage);
 
-    const auto after = inUtc(m_eventStore.events(fetchStart, fetchEnd, {link}, &error));
+    auto after = m_eventStore.events(fetchStart, fetchEnd, {link}, &error);
     if (!after)
         return fail(error);
     // The baselines take only what this run saw or made: a change landing in the calendar
-    // meanwhile stays a change for the next run.
-    const RemoteCalendar readBack(copy, *after, start, end);
-    std::sort(expected.begin(), expected.end(), [](const CalendarEvent& a, const CalendarEvent& b) {
-        if (a.start != b.start)
-            return a.start < b.start;
-        if (a.end != b.end)
-            return a.end < b.end;
-        return a.identifier < b.identifier;
-    });
-    const RemoteCalendar intended(copy, expected, start, end);
+    // meanwhile stays a change for the next run. Days written are compared with what the
+    // run meant to write.
+    std::optional<RemoteCalendar> readBack;
+    std::optional<RemoteCalendar> intended;
     for (const QDate& day : std::as_const(synchronised)) {
         const QString key = prefix + dateKey(day);
         const auto side = remoteSides.constFind(day);
@@ -268,11 +290,18 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
             baselines.insert(key, CalendarSyncBaseline{localValue(copy, day), *side});
             continue;
         }
-        const CalendarSyncValue now = readBack.day(day).value;
-        if (now == intended.day(day).value)
+        if (!intended) {
+            after = inUtc(std::move(after));
+            readBack.emplace(copy, *after, start, end);
+            expected = inStoreOrder(std::move(expected)); // the events stay where the reading points
+            intended.emplace(copy, expected, start, end);
+        }
+        const CalendarSyncValue now = readBack->day(day).value;
+        if (now == intended->day(day).value)
             baselines.insert(key, CalendarSyncBaseline{localValue(copy, day), now});
     }
-    if (!SyncPreferences::setBaselines(baselines, &error))
+    // Rewriting an equal table would change nothing but cost its encoding.
+    if (!(baselines == stored) && !SyncPreferences::setBaselines(baselines, &error))
         return fail(error);
     SyncPreferences::setLastSync(personID, QDateTime::currentDateTime());
 

@@ -72,9 +72,20 @@ CalendarSyncValue mergeTakenDay(const QList<const CalendarEvent*>& all, const QD
 
 RemoteCalendar::RemoteCalendar(const Person& person, const QList<CalendarEvent>& events, const QDate& first,
                                const QDate& last)
+    : m_first(first)
 {
     m_person.id = person.id;
     m_person.name = person.name;
+    // Day starts once for the period: each event is placed on its days by its instants
+    // alone, without a time zone lookup per event and day.
+    const int dayCount = first.isValid() && last >= first ? int(first.daysTo(last)) + 1 : 0;
+    m_dayStarts.reserve(size_t(dayCount) + 1);
+    for (int i = 0; i <= dayCount; ++i)
+        m_dayStarts.push_back(startOfDay(first.addDays(i)).toMSecsSinceEpoch());
+    m_ownByStart.resize(size_t(dayCount));
+    m_foreignByDay.resize(size_t(dayCount));
+    m_unmarkedOwnByStart.resize(size_t(dayCount));
+
     const QString marker = collaboratorMarker(person.id);
     const QStringMatcher personMarker(marker);
     m_entries.reserve(size_t(events.size()));
@@ -83,7 +94,12 @@ RemoteCalendar::RemoteCalendar(const Person& person, const QList<CalendarEvent>&
             continue;
         const int index = int(m_entries.size());
         Entry entry {&e, e.start.toMSecsSinceEpoch(), {}};
-        const QDate startDay = e.start.toLocalTime().date();
+        const qint64 endMs = e.end.toMSecsSinceEpoch();
+        // The day it starts on, -1 before the period, dayCount after it.
+        const int startDay = int(std::upper_bound(m_dayStarts.cbegin(), m_dayStarts.cend(), entry.startMs)
+                                 - m_dayStarts.cbegin())
+            - 1;
+        const bool startsInPeriod = startDay >= 0 && startDay < dayCount;
         const qsizetype at = personMarker.indexIn(e.notes);
         if (at >= 0) {
             // The marker ends with the day key and "]"; it is parsed once here.
@@ -91,24 +107,25 @@ RemoteCalendar::RemoteCalendar(const Person& person, const QList<CalendarEvent>&
             if (rest.size() > 10 && rest.at(10) == u']')
                 entry.markedDay = QDate::fromString(rest.left(10).toString(), Qt::ISODate);
             m_entries.push_back(entry);
-            m_ownByStart[startDay].append(index);
+            if (startsInPeriod)
+                m_ownByStart[size_t(startDay)].append(index);
             continue;
         }
-        if (e.title && startDay >= first && startDay <= last && looksWrittenFor(*e.title, m_person))
-            m_unmarkedOwnByStart[startDay] += 1;
+        if (e.title && startsInPeriod && looksWrittenFor(*e.title, m_person))
+            m_unmarkedOwnByStart[size_t(startDay)] += 1;
         if (e.availability == EventAvailability::Free)
             continue;
         m_entries.push_back(entry);
         // Every day it overlaps, strictly: an event ending at a day's start is not on it.
-        const qint64 endMs = e.end.toMSecsSinceEpoch();
-        QDate day = std::max(startDay, first);
-        const QDate lastDay = std::min(e.end.toLocalTime().addMSecs(-1).date(), last);
-        for (; day <= lastDay; day = day.addDays(1)) {
-            if (entry.startMs < startOfDay(day.addDays(1)).toMSecsSinceEpoch()
-                && endMs > startOfDay(day).toMSecsSinceEpoch())
-                m_foreignByDay[day].append(index);
-        }
+        for (int day = std::max(startDay, 0); day < dayCount && endMs > m_dayStarts[size_t(day)]; ++day)
+            m_foreignByDay[size_t(day)].append(index);
     }
+}
+
+int RemoteCalendar::dayIndex(const QDate& day) const
+{
+    const qint64 index = m_first.isValid() && day.isValid() ? m_first.daysTo(day) : -1;
+    return index >= 0 && index < qint64(m_ownByStart.size()) ? int(index) : -1;
 }
 
 CalendarSyncValue RemoteCalendar::readOwn(const CalendarEvent& event, bool& unreadable) const
@@ -136,14 +153,17 @@ CalendarSyncValue RemoteCalendar::readOwn(const CalendarEvent& event, bool& unre
 RemoteDay RemoteCalendar::day(const QDate& day) const
 {
     RemoteDay result;
-    result.unreadable = m_unmarkedOwnByStart.contains(day);
+    const int index = dayIndex(day);
+    if (index < 0)
+        return result;
+    result.unreadable = m_unmarkedOwnByStart[size_t(index)] > 0;
     // Written for this day first, then moved or copied onto it.
-    QList<int> own = m_ownByStart.value(day);
+    QList<int> own = m_ownByStart[size_t(index)];
     std::stable_partition(own.begin(), own.end(), [&](int i) { return m_entries[size_t(i)].markedDay == day; });
     for (int i : std::as_const(own))
         result.ownEvents.append(*m_entries[size_t(i)].event);
 
-    QList<int> foreign = m_foreignByDay.value(day);
+    QList<int> foreign = m_foreignByDay[size_t(index)];
     std::stable_sort(foreign.begin(), foreign.end(),
                      [&](int a, int b) { return m_entries[size_t(a)].startMs < m_entries[size_t(b)].startMs; });
     result.foreignBusy = !foreign.isEmpty();

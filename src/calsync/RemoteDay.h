@@ -5,7 +5,6 @@
 #include "platform/CalendarEvent.h"
 
 #include <QDate>
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -45,11 +44,19 @@ private:
     };
     CalendarSyncValue readOwn(const CalendarEvent& event, bool& unreadable) const;
 
+    // The index of the day in first … last, or -1 outside.
+    int dayIndex(const QDate& day) const;
+
     Person m_person; // its id and name
+    QDate m_first;
+    std::vector<qint64> m_dayStarts; // start of each day of the period and of the day after
     std::vector<Entry> m_entries;
-    QHash<QDate, QList<int>> m_ownByStart;   // this person's events, by the day they start
-    QHash<QDate, QList<int>> m_foreignByDay; // busy events of others, by each day they overlap
-    QHash<QDate, int> m_unmarkedOwnByStart;  // events titled for this person, without marker
+    // By day of the period: this person's events by the day they start, the busy events
+    // of others on each day they overlap, and how many events are titled for this person
+    // without a marker.
+    std::vector<QList<int>> m_ownByStart;
+    std::vector<QList<int>> m_foreignByDay;
+    std::vector<int> m_unmarkedOwnByStart;
 };
 
 // One day out of the events fetched for the whole period (builds the index for it).

@@ -45,7 +45,15 @@ CalendarSyncBaselines baselines()
     const QVariant stored = QSettings().value(baselinesKey);
     if (stored.typeId() != QMetaType::QByteArray)
         return {};
-    return decodeBaselines(stored.toByteArray());
+    // Every run reads the table again; the same bytes are decoded once.
+    static QByteArray lastBytes;
+    static CalendarSyncBaselines lastTable;
+    const QByteArray bytes = stored.toByteArray();
+    if (bytes != lastBytes) {
+        lastTable = decodeBaselines(bytes);
+        lastBytes = bytes;
+    }
+    return lastTable;
 }
 
 bool setBaselines(const CalendarSyncBaselines& baselines, QString* error)

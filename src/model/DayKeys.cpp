@@ -19,7 +19,16 @@ QString dateKey(const QDate& day)
         return QString();
     // Years before the common era are written by their number in that era.
     const int year = day.year() < 0 ? -day.year() : day.year();
-    return QString::asprintf("%04d-%02d-%02d", year, day.month(), day.day());
+    if (year > 9999)
+        return QString::asprintf("%04d-%02d-%02d", year, day.month(), day.day());
+    // Written by hand: a synchronisation makes a key for every day of a year, twice.
+    const int month = day.month();
+    const int dayOfMonth = day.day();
+    const char16_t text[10] = {char16_t(u'0' + year / 1000), char16_t(u'0' + year / 100 % 10),
+                               char16_t(u'0' + year / 10 % 10), char16_t(u'0' + year % 10), u'-',
+                               char16_t(u'0' + month / 10), char16_t(u'0' + month % 10), u'-',
+                               char16_t(u'0' + dayOfMonth / 10), char16_t(u'0' + dayOfMonth % 10)};
+    return QString(reinterpret_cast<const QChar*>(text), 10);
 }
 
 QString dateKey(const QDateTime& instant)

@@ -260,6 +260,49 @@ private slots:
         QCOMPARE(allDay.value, unavailable(u"Congés"_s));
         QVERIFY(remoteValue(p, date.addDays(1), {allDayEvent(u"Congés"_s, date)}).value == CalendarSyncValue::empty());
     }
+
+    // Reading a whole period places each event on the days it touches as reading each
+    // day alone does: events running into the period, out of it, over several days,
+    // across the spring clock change, ending at midnight, free, or moved by the user.
+    void periodReadsAsSingleDays()
+    {
+        const Person p = lou();
+        const QDate first(2025, 3, 28);
+        const QDate last(2025, 4, 2);
+        const QList<CalendarEvent> events{
+            foreignEvent(u"Tournée"_s, at(QDate(2025, 3, 25), 9), at(first, 12)),
+            foreignEvent(u"Nuit"_s, at(QDate(2025, 3, 29), 20), at(QDate(2025, 3, 31), 10), EventAvailability::Tentative),
+            allDayEvent(u"Salon"_s, QDate(2025, 3, 30)),
+            foreignEvent(u"Veille"_s, at(QDate(2025, 3, 31), 18), QDate(2025, 4, 1).startOfDay()),
+            foreignEvent(u"Libre"_s, at(QDate(2025, 4, 2), 9), at(QDate(2025, 4, 2), 10), EventAvailability::Free),
+            moved(ownEvent(p, QDate(2025, 3, 31), syncValue(Availability::available, u"Arte"_s)), 1),
+            foreignEvent(u"Départ"_s, at(last, 22), at(last.addDays(3), 8)),
+        };
+        QList<CalendarEvent> utc = events;
+        for (CalendarEvent& e : utc) {
+            e.start = e.start.toUTC();
+            e.end = e.end.toUTC();
+        }
+        const RemoteCalendar calendar(p, utc, first, last);
+        QList<bool> busy;
+        for (QDate d = first; d <= last; d = d.addDays(1)) {
+            const RemoteDay alone = remoteValue(p, d, events);
+            const RemoteDay inPeriod = calendar.day(d);
+            QCOMPARE(inPeriod.value, alone.value);
+            QCOMPARE(inPeriod.ownEvents.size(), alone.ownEvents.size());
+            QCOMPARE(inPeriod.unreadable, alone.unreadable);
+            QCOMPARE(inPeriod.foreignBusy, alone.foreignBusy);
+            busy.append(inPeriod.foreignBusy);
+        }
+        QCOMPARE(busy, (QList<bool>{true, true, true, true, false, true}));
+        QCOMPARE(calendar.day(QDate(2025, 3, 30)).value.provider, u"Nuit / Salon"_s);
+        // The own event dragged to the next day is that day's own event now.
+        QCOMPARE(calendar.day(QDate(2025, 4, 1)).value, syncValue(Availability::available, u"Arte"_s));
+        QCOMPARE(calendar.day(QDate(2025, 4, 1)).ownEvents.size(), 1);
+        QVERIFY(calendar.day(QDate(2025, 3, 31)).ownEvents.isEmpty());
+        QCOMPARE(calendar.day(first.addDays(-1)).value, CalendarSyncValue::empty());
+        QCOMPARE(calendar.day(last.addDays(1)).value, CalendarSyncValue::empty());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestRemoteDay)

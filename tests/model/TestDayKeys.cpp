@@ -28,6 +28,8 @@ private slots:
     void init() { useTimeZone("Europe/Paris"); }
     void keyFollowsTheTimeZone_data();
     void keyFollowsTheTimeZone();
+    void keyDigits_data();
+    void keyDigits();
     void keysAndBack_data();
     void keysAndBack();
     void rejectedKeys_data();
@@ -60,6 +62,26 @@ void TestDayKeys::keyFollowsTheTimeZone()
     QFETCH(QString, key);
     useTimeZone(zone.constData());
     QCOMPARE(dateKey(utc(2025, 3, 7, 22, 30)), key);
+}
+
+void TestDayKeys::keyDigits_data()
+{
+    QTest::addColumn<QDate>("day");
+    QTest::addColumn<QString>("key");
+    QTest::newRow("ordinary") << QDate(2025, 3, 7) << QStringLiteral("2025-03-07");
+    QTest::newRow("end of year") << QDate(1999, 12, 31) << QStringLiteral("1999-12-31");
+    QTest::newRow("three-digit year") << QDate(812, 1, 5) << QStringLiteral("0812-01-05");
+    QTest::newRow("year 1") << QDate(1, 10, 1) << QStringLiteral("0001-10-01");
+    QTest::newRow("before the common era") << QDate(-44, 3, 15) << QStringLiteral("0044-03-15");
+    QTest::newRow("five-digit year") << QDate(10000, 2, 29) << QStringLiteral("10000-02-29");
+    QTest::newRow("invalid") << QDate() << QString();
+}
+
+void TestDayKeys::keyDigits()
+{
+    QFETCH(QDate, day);
+    QFETCH(QString, key);
+    QCOMPARE(dateKey(day), key);
 }
 
 void TestDayKeys::keysAndBack_data()
