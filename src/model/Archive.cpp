@@ -1,44 +1,10 @@
 #include "model/Archive.h"
 
-#include "model/JsonReading.h"
 #include "model/JsonWriter.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-template <typename T>
-std::optional<QList<T>> readList(const QJsonValue& value, QLatin1StringView key, QString* error)
-{
-    if (!value.isArray()) {
-        if (error)
-            *error = u"la valeur de « %1 » n’est pas une liste."_s.arg(key);
-        return std::nullopt;
-    }
-    const QJsonArray array = value.toArray();
-    QList<T> list;
-    list.reserve(array.size());
-    for (const QJsonValue& element : array) {
-        auto record = T::fromJson(element, error);
-        if (!record)
-            return std::nullopt;
-        list.append(std::move(*record));
-    }
-    return list;
-}
-
-template <typename T>
-bool readOptionalList(const QJsonObject& root, QLatin1StringView key, std::optional<QList<T>>& into,
-                      QString* error)
-{
-    if (!json::present(root, key))
-        return true;
-    into = readList<T>(root.value(key), key, error);
-    return into.has_value();
-}
 
 template <typename T>
 void writeList(JsonWriter& writer, QLatin1StringView key, const QList<T>& list)
@@ -68,47 +34,6 @@ qsizetype estimatedSize(const Archive& archive)
 }
 
 } // namespace
-
-std::optional<Archive> Archive::fromJson(const QByteArray& document, QString* error)
-{
-    QJsonParseError parseError;
-    const QJsonDocument parsed = QJsonDocument::fromJson(document, &parseError);
-    if (parseError.error != QJsonParseError::NoError) {
-        if (error)
-            *error = u"le fichier n’est pas un document JSON valide (%1, position %2)."_s
-                         .arg(parseError.errorString())
-                         .arg(parseError.offset);
-        return std::nullopt;
-    }
-    if (!parsed.isObject()) {
-        if (error)
-            *error = u"le document n’est pas un objet JSON."_s;
-        return std::nullopt;
-    }
-    const QJsonObject root = parsed.object();
-    const InstantCacheScope sharedInstants;
-    Archive archive;
-    const auto people = json::required(root, "people"_L1, error);
-    if (!people)
-        return std::nullopt;
-    auto peopleList = readList<Person>(*people, "people"_L1, error);
-    if (!peopleList)
-        return std::nullopt;
-    archive.people = std::move(*peopleList);
-    const auto missions = json::required(root, "missions"_L1, error);
-    if (!missions)
-        return std::nullopt;
-    auto missionList = readList<Mission>(*missions, "missions"_L1, error);
-    if (!missionList)
-        return std::nullopt;
-    archive.missions = std::move(*missionList);
-    if (!readOptionalList(root, "clients"_L1, archive.clients, error)
-        || !readOptionalList(root, "revenueHistory"_L1, archive.revenueHistory, error)
-        || !readOptionalList(root, "expenses"_L1, archive.expenses, error)
-        || !readOptionalList(root, "invoices"_L1, archive.invoices, error))
-        return std::nullopt;
-    return archive;
-}
 
 std::optional<QByteArray> Archive::toJson(QString* error) const
 {

@@ -53,14 +53,8 @@ QString availabilitySymbol(Availability availability)
     return QString();
 }
 
-std::optional<Availability> availabilityFromJson(const QJsonValue& value, QString* error)
+std::optional<Availability> availabilityFromStoredText(const QString& text, QString* error)
 {
-    if (!value.isString()) {
-        if (error)
-            *error = QStringLiteral("une disponibilité n’est pas un texte.");
-        return std::nullopt;
-    }
-    const QString text = value.toString();
     // Older files wrote the tentative state this way.
     if (textEquals(text, QStringLiteral("À confirmer")))
         return Availability::tentative;
@@ -69,6 +63,16 @@ std::optional<Availability> availabilityFromJson(const QJsonValue& value, QStrin
     if (error)
         *error = QStringLiteral("Disponibilité inconnue : ") + text;
     return std::nullopt;
+}
+
+std::optional<Availability> availabilityFromJson(const QJsonValue& value, QString* error)
+{
+    if (!value.isString()) {
+        if (error)
+            *error = QStringLiteral("une disponibilité n’est pas un texte.");
+        return std::nullopt;
+    }
+    return availabilityFromStoredText(value.toString(), error);
 }
 
 void writeJson(JsonWriter& writer, Availability availability)

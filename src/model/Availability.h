@@ -23,7 +23,9 @@ QString availabilityLabel(Availability availability);
 QColor availabilityColor(Availability availability);
 QString availabilitySymbol(Availability availability);
 
-// The JSON reading: a string, "À confirmer" read as tentative; anything else fails
-// with "Disponibilité inconnue : " followed by the text.
+// The reading of a stored text: "À confirmer" read as tentative; any other text
+// than the three fails with "Disponibilité inconnue : " followed by the text.
+std::optional<Availability> availabilityFromStoredText(const QString& text, QString* error = nullptr);
+// The same for a JSON value, which must be a string.
 std::optional<Availability> availabilityFromJson(const QJsonValue& value, QString* error = nullptr);
 void writeJson(JsonWriter& writer, Availability availability);

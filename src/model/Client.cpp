@@ -1,6 +1,5 @@
 #include "model/Client.h"
 
-#include "model/JsonReading.h"
 #include "model/JsonWriter.h"
 #include "text/Unicode.h"
 
@@ -23,23 +22,6 @@ bool Client::operator==(const Client& other) const
         && textEquals(phone, other.phone) && textEquals(notes, other.notes)
         && dailyRate == other.dailyRate && logo == other.logo
         && optionalTextEquals(tiimeName, other.tiimeName);
-}
-
-std::optional<Client> Client::fromJson(const QJsonValue& value, QString* error)
-{
-    json::ObjectReader reader(value, "clients"_L1, error);
-    Client client;
-    client.id = reader.uuid("id"_L1);
-    client.name = reader.string("name"_L1);
-    client.email = reader.string("email"_L1);
-    client.phone = reader.string("phone"_L1);
-    client.notes = reader.string("notes"_L1);
-    client.dailyRate = reader.optionalNumber("dailyRate"_L1);
-    client.logo = reader.optionalBase64("logo"_L1);
-    client.tiimeName = reader.optionalString("tiimeName"_L1);
-    if (!reader.ok())
-        return std::nullopt;
-    return client;
 }
 
 void Client::writeJson(JsonWriter& writer) const

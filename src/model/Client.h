@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QByteArray>
-#include <QJsonValue>
 #include <QList>
 #include <QStringList>
 #include <QString>
@@ -24,7 +23,6 @@ struct Client
 
     bool operator==(const Client& other) const;
 
-    static std::optional<Client> fromJson(const QJsonValue& value, QString* error = nullptr);
     void writeJson(JsonWriter& writer) const;
 };
 

@@ -1,6 +1,5 @@
 #include "model/DayDetails.h"
 
-#include "model/JsonReading.h"
 #include "model/JsonWriter.h"
 #include "text/Unicode.h"
 
@@ -12,28 +11,6 @@ bool DayDetails::operator==(const DayDetails& other) const
         && hasHours == other.hasHours && start == other.start && end == other.end
         && textEquals(notes, other.notes) && amount == other.amount
         && intermittent == other.intermittent && payStatus == other.payStatus;
-}
-
-std::optional<DayDetails> DayDetails::fromJson(const QJsonValue& value, QString* error)
-{
-    json::ObjectReader reader(value, "details"_L1, error);
-    DayDetails details;
-    details.provider = reader.string("provider"_L1);
-    details.location = reader.string("location"_L1);
-    details.hasHours = reader.boolean("hasHours"_L1);
-    details.start = reader.instant("start"_L1);
-    details.end = reader.instant("end"_L1);
-    details.notes = reader.string("notes"_L1);
-    details.amount = reader.optionalNumber("amount"_L1);
-    details.intermittent = reader.optionalBoolean("intermittent"_L1);
-    if (const auto status = reader.optionalValue("payStatus"_L1)) {
-        details.payStatus = payStatusFromJson(*status, error);
-        if (!details.payStatus)
-            return std::nullopt;
-    }
-    if (!reader.ok())
-        return std::nullopt;
-    return details;
 }
 
 void DayDetails::writeJson(JsonWriter& writer) const

@@ -3,7 +3,6 @@
 #include "model/PayStatus.h"
 
 #include <QDateTime>
-#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -28,6 +27,5 @@ struct DayDetails
     // All nine fields; texts by canonical equivalence, a NaN amount never equal.
     bool operator==(const DayDetails& other) const;
 
-    static std::optional<DayDetails> fromJson(const QJsonValue& value, QString* error = nullptr);
     void writeJson(JsonWriter& writer) const;
 };

@@ -1,6 +1,5 @@
 #include "model/Expense.h"
 
-#include "model/JsonReading.h"
 #include "model/JsonWriter.h"
 #include "text/Unicode.h"
 
@@ -23,26 +22,6 @@ std::optional<ExpenseKind> expenseKindFromText(const QString& text)
 bool Expense::operator==(const Expense& other) const
 {
     return id == other.id && textEquals(name, other.name) && amount == other.amount && kind == other.kind;
-}
-
-std::optional<Expense> Expense::fromJson(const QJsonValue& value, QString* error)
-{
-    json::ObjectReader reader(value, "expenses"_L1, error);
-    Expense expense;
-    expense.id = reader.uuid("id"_L1);
-    expense.name = reader.string("name"_L1);
-    expense.amount = reader.number("amount"_L1);
-    const QString kindText = reader.string("kind"_L1);
-    if (!reader.ok())
-        return std::nullopt;
-    const auto kind = expenseKindFromText(kindText);
-    if (!kind) {
-        if (error)
-            *error = u"type de dépense inconnu : "_s + kindText;
-        return std::nullopt;
-    }
-    expense.kind = *kind;
-    return expense;
 }
 
 void Expense::writeJson(JsonWriter& writer) const

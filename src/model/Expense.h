@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonValue>
 #include <QString>
 #include <QUuid>
 
@@ -23,6 +22,5 @@ struct Expense
 
     bool operator==(const Expense& other) const;
 
-    static std::optional<Expense> fromJson(const QJsonValue& value, QString* error = nullptr);
     void writeJson(JsonWriter& writer) const;
 };

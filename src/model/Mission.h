@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 #include <QUuid>
@@ -21,6 +20,5 @@ struct Mission
     QList<QUuid> crew;
     QString notes;
 
-    static std::optional<Mission> fromJson(const QJsonValue& value, QString* error = nullptr);
     void writeJson(JsonWriter& writer) const;
 };

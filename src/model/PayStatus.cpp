@@ -32,17 +32,6 @@ int payStatusRank(std::optional<PayStatus> status)
     return status ? int(*status) : int(PayStatus::toInvoice);
 }
 
-std::optional<PayStatus> payStatusFromJson(const QJsonValue& value, QString* error)
-{
-    if (value.isString()) {
-        if (const auto status = payStatusFromText(value.toString()))
-            return status;
-    }
-    if (error)
-        *error = QStringLiteral("statut de paiement inconnu : ") + value.toString();
-    return std::nullopt;
-}
-
 void writeJson(JsonWriter& writer, PayStatus status)
 {
     writer.value(payStatusText(status));

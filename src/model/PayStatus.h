@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonValue>
 #include <QList>
 #include <QString>
 
@@ -18,5 +17,4 @@ std::optional<PayStatus> payStatusFromText(const QString& text);
 // 0, 1, 2; an absent status ranks as toInvoice.
 int payStatusRank(std::optional<PayStatus> status);
 
-std::optional<PayStatus> payStatusFromJson(const QJsonValue& value, QString* error = nullptr);
 void writeJson(JsonWriter& writer, PayStatus status);

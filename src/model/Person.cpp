@@ -1,7 +1,6 @@
 #include "model/Person.h"
 
 #include "model/DayKeys.h"
-#include "model/JsonReading.h"
 #include "model/JsonWriter.h"
 #include "text/Unicode.h"
 
@@ -28,47 +27,6 @@ QString Person::initials() const
     for (qsizetype i = 0; i < words.size() && i < 2; ++i)
         result += firstGrapheme(words.at(i));
     return result;
-}
-
-std::optional<Person> Person::fromJson(const QJsonValue& value, QString* error)
-{
-    json::ObjectReader reader(value, "people"_L1, error);
-    Person person;
-    person.id = reader.uuid("id"_L1);
-    person.name = reader.string("name"_L1);
-    person.role = reader.string("role"_L1);
-    person.email = reader.string("email"_L1);
-    person.phone = reader.string("phone"_L1);
-    person.photo = reader.optionalBase64("photo"_L1);
-    const QJsonValue daysValue = reader.value("days"_L1);
-    const auto detailsValue = reader.optionalValue("details"_L1);
-    if (!reader.ok())
-        return std::nullopt;
-
-    const auto daysObject = json::object(daysValue, "days"_L1, error);
-    if (!daysObject)
-        return std::nullopt;
-    for (auto it = daysObject->constBegin(); it != daysObject->constEnd(); ++it) {
-        const auto availability = availabilityFromJson(it.value(), error);
-        if (!availability)
-            return std::nullopt;
-        person.days.insert(it.key(), *availability);
-    }
-
-    if (detailsValue) {
-        const auto detailsObject = json::object(*detailsValue, "details"_L1, error);
-        if (!detailsObject)
-            return std::nullopt;
-        QMap<QString, DayDetails> details;
-        for (auto it = detailsObject->constBegin(); it != detailsObject->constEnd(); ++it) {
-            auto day = DayDetails::fromJson(it.value(), error);
-            if (!day)
-                return std::nullopt;
-            details.insert(it.key(), std::move(*day));
-        }
-        person.details = std::move(details);
-    }
-    return person;
 }
 
 void Person::writeJson(JsonWriter& writer) const

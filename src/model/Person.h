@@ -31,6 +31,5 @@ struct Person
     // The first characters of the first two space-separated words.
     QString initials() const;
 
-    static std::optional<Person> fromJson(const QJsonValue& value, QString* error = nullptr);
     void writeJson(JsonWriter& writer) const;
 };

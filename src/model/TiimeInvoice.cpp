@@ -1,6 +1,5 @@
 #include "model/TiimeInvoice.h"
 
-#include "model/JsonReading.h"
 #include "model/JsonWriter.h"
 #include "text/Unicode.h"
 
@@ -11,23 +10,6 @@ bool TiimeInvoice::operator==(const TiimeInvoice& other) const
     return textEquals(id, other.id) && textEquals(number, other.number) && date == other.date
         && textEquals(title, other.title) && textEquals(client, other.client) && ht == other.ht
         && ttc == other.ttc && paid == other.paid;
-}
-
-std::optional<TiimeInvoice> TiimeInvoice::fromJson(const QJsonValue& value, QString* error)
-{
-    json::ObjectReader reader(value, "invoices"_L1, error);
-    TiimeInvoice invoice;
-    invoice.id = reader.string("id"_L1);
-    invoice.number = reader.string("number"_L1);
-    invoice.date = reader.instant("date"_L1);
-    invoice.title = reader.string("title"_L1);
-    invoice.client = reader.string("client"_L1);
-    invoice.ht = reader.number("ht"_L1);
-    invoice.ttc = reader.number("ttc"_L1);
-    invoice.paid = reader.boolean("paid"_L1);
-    if (!reader.ok())
-        return std::nullopt;
-    return invoice;
 }
 
 void TiimeInvoice::writeJson(JsonWriter& writer) const

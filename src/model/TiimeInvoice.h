@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QDateTime>
-#include <QJsonValue>
 #include <QString>
 
 #include <optional>
@@ -23,6 +22,5 @@ struct TiimeInvoice
     // All eight fields.
     bool operator==(const TiimeInvoice& other) const;
 
-    static std::optional<TiimeInvoice> fromJson(const QJsonValue& value, QString* error = nullptr);
     void writeJson(JsonWriter& writer) const;
 };

@@ -1,6 +1,5 @@
 #include "model/YearRevenue.h"
 
-#include "model/JsonReading.h"
 #include "model/JsonWriter.h"
 
 using namespace Qt::StringLiterals;
@@ -8,19 +7,6 @@ using namespace Qt::StringLiterals;
 bool YearRevenue::operator==(const YearRevenue& other) const
 {
     return id == other.id && year == other.year && ht == other.ht && ttc == other.ttc;
-}
-
-std::optional<YearRevenue> YearRevenue::fromJson(const QJsonValue& value, QString* error)
-{
-    json::ObjectReader reader(value, "revenueHistory"_L1, error);
-    YearRevenue revenue;
-    revenue.id = reader.uuid("id"_L1);
-    revenue.year = reader.integer("year"_L1);
-    revenue.ht = reader.number("ht"_L1);
-    revenue.ttc = reader.number("ttc"_L1);
-    if (!reader.ok())
-        return std::nullopt;
-    return revenue;
 }
 
 void YearRevenue::writeJson(JsonWriter& writer) const

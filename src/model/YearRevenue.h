@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QJsonValue>
 #include <QList>
 #include <QUuid>
 
@@ -18,7 +17,6 @@ struct YearRevenue
 
     bool operator==(const YearRevenue& other) const;
 
-    static std::optional<YearRevenue> fromJson(const QJsonValue& value, QString* error = nullptr);
     void writeJson(JsonWriter& writer) const;
 };
 

@@ -1,5 +1,6 @@
 #include "model/Archive.h"
 #include "model/DayKeys.h"
+#include "model/JsonReading.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -51,6 +52,9 @@ private slots:
     void reading_data();
     void reading();
     void optionalsKeepTheirForm();
+    void widenedForms();
+    void base64IsStrict_data();
+    void base64IsStrict();
     void roundTrip();
     void readsOtherWriters();
     void nonFiniteAmountsFailTheWrite_data();
@@ -85,6 +89,17 @@ void TestPlanningJson::reading_data()
     QTest::newRow("unknown members") << documentWith("\"days\":{},\"colour\":\"red\"", "\"version\":3") << true
                                      << QString();
     QTest::newRow("any text as a day key") << documentWith("\"days\":{\"demain\":\"Option\"}") << true << QString();
+    QTest::newRow("byte order mark") << "\xEF\xBB\xBF" + documentWith("\"days\":{}") << true << QString();
+    QTest::newRow("repeated member keeps the last")
+        << documentWith("\"days\":{},\"details\":{\"2025-03-07\":"
+                        + detailWith("\"payStatus\":\"Réglé\",\"payStatus\":\"Payé\"") + "}")
+        << true << QString();
+    QTest::newRow("integer beyond 64 bits")
+        << documentWith("\"days\":{},\"details\":{\"2025-03-07\":"
+                        + detailWith("\"amount\":123456789012345678901234") + "}")
+        << true << QString();
+    QTest::newRow("lone surrogate escape") << documentWith("\"days\":{},\"colour\":\"\\udc00\\ud800\"") << true
+                                           << QString();
 
     QTest::newRow("availability with a space") << documentWith("\"days\":{\"2025-03-07\":\"Disponible \"}") << false
                                                << QStringLiteral("Disponibilité inconnue : Disponible ");
@@ -128,6 +143,17 @@ void TestPlanningJson::reading_data()
                                                          + "\",\"title\":\"T\",\"location\":\"\",\"start\":0,"
                                                            "\"end\":0,\"crew\":[\"x\"],\"notes\":\"\"}]")
                                      << false << QStringLiteral("crew");
+    QTest::newRow("repeated member, the last null")
+        << documentWith("\"days\":{},\"details\":{\"2025-03-07\":" + detailWith("\"provider\":null") + "}")
+        << false << QStringLiteral("provider");
+    QTest::newRow("invalid UTF-8") << documentWith("\"days\":{},\"colour\":\"\xC3\x28\"") << false
+                                   << QStringLiteral("UTF-8");
+    QTest::newRow("nested too deep")
+        << documentWith("\"days\":{},\"colour\":" + QByteArray(5000, '[') + QByteArray(5000, ']')) << false
+        << QString();
+    QTest::newRow("number beyond doubles")
+        << documentWith("\"days\":{},\"details\":{\"2025-03-07\":" + detailWith("\"amount\":1e400") + "}")
+        << false << QString();
     QTest::newRow("top level array") << QByteArray("[]") << false << QString();
     QTest::newRow("not json") << QByteArray("{\"people\":[") << false << QString();
     QTest::newRow("empty file") << QByteArray() << false << QString();
@@ -186,6 +212,48 @@ void TestPlanningJson::optionalsKeepTheirForm()
     const QJsonObject writtenDay = people.at(2).toObject().value("details").toObject().value("2025-03-07").toObject();
     QVERIFY(!writtenDay.contains("payStatus") && !writtenDay.contains("amount") && !writtenDay.contains("intermittent"));
     QVERIFY(writtenDay.contains("start") && writtenDay.contains("end"));
+}
+
+void TestPlanningJson::widenedForms()
+{
+    // Valid JSON beyond the parser's own range: the nearest double, and U+FFFD
+    // for a lone surrogate (what the writer makes of one).
+    const auto archive = Archive::fromJson(documentWith(
+        "\"days\":{},\"details\":{\"2025-03-07\":"
+        + QByteArray(detailWith("\"amount\":-123456789012345678901234")).replace("\"notes\":\"\"", "\"notes\":\"a\\ud800b\"")
+        + "}"));
+    QVERIFY(archive);
+    const DayDetails day = archive->people.first().details->value("2025-03-07");
+    QCOMPARE(day.amount, std::optional(-123456789012345678901234.0));
+    QCOMPARE(day.notes, QStringLiteral("a\uFFFDb"));
+    QCOMPARE(day.provider, QStringLiteral("Studio A"));
+}
+
+void TestPlanningJson::base64IsStrict_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    for (const char* text : {"", "QQ==", "QR==", "QUI=", "QUJD", "QUJDQQ==", "AAA=", "AA==", "+/+/", "Q===", "====",
+                             "QQ=A", "QQ==QQ==", "QQ=", "QQ", "Q", "QUJD\n", " QUJD", "QU JD", "QUJD-_==", "=QQQ",
+                             "Q=QQ", "QQ===", "QUJDRA=", "QUJD\xC3\xA9=="})
+        QTest::newRow(text) << QByteArray(text);
+    QTest::newRow("NUL inside") << QByteArray("QQ\0=", 4);
+    QByteArray bytes(3001, Qt::Uninitialized);
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        bytes[i] = char(i * 131 + 7);
+    QTest::newRow("long") << bytes.toBase64();
+    QTest::newRow("long with a stray byte") << bytes.toBase64().replace(2000, 1, "*");
+}
+
+void TestPlanningJson::base64IsStrict()
+{
+    // The same as Qt's strict decoding of whole padded groups.
+    QFETCH(QByteArray, text);
+    const auto expected =
+        QByteArray::fromBase64Encoding(text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    const auto decoded = decodeBase64(text);
+    QCOMPARE(decoded.has_value(), expected && text.size() % 4 == 0);
+    if (decoded)
+        QCOMPARE(*decoded, expected.decoded);
 }
 
 void TestPlanningJson::roundTrip()
