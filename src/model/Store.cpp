@@ -1,6 +1,7 @@
 #include "model/Store.h"
 
 #include "model/DayKeys.h"
+#include "model/JsonReading.h"
 #include "text/Folding.h"
 #include "text/NameKey.h"
 #include "text/Unicode.h"
@@ -79,6 +80,47 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
     return true;
 }
 
+// Makes `backup` hold the current `file` without copying it: a second name for
+// the file is renamed over the backup, so both names always hold a complete
+// planning, and the next write replaces `file` by a new one. Where the file
+// system refuses hard links, a copy.
+bool keepAsBackup(const QString& file, const QString& backup, QString* error)
+{
+    const QByteArray link = QFile::encodeName(
+        QFileInfo(backup).absolutePath() + u"/.planning-precedent-%1.tmp"_s.arg(::getpid()));
+    // Left behind by a run of this process id that was killed.
+    ::unlink(link.constData());
+    if (::link(QFile::encodeName(file).constData(), link.constData()) != 0)
+        return copyReplacing(file, backup, error);
+    const bool renamed = std::rename(link.constData(), QFile::encodeName(backup).constData()) == 0;
+    if (!renamed)
+        *error = QString::fromLocal8Bit(strerror(errno));
+    // Renaming onto another name of the same file leaves both names in place.
+    ::unlink(link.constData());
+    return renamed;
+}
+
+// The whole file, with the spare capacity the planning reader parses in.
+bool readWholeFile(QFile& file, QByteArray& bytes)
+{
+    const qint64 size = std::max<qint64>(file.size(), 0);
+    bytes.reserve(size + jsonReadingPadding);
+    bytes.resize(size);
+    qint64 done = 0;
+    while (done < size) {
+        const qint64 n = file.read(bytes.data() + done, size - done);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        done += n;
+    }
+    bytes.resize(done);
+    // A file that grew meanwhile is read to its end.
+    bytes += file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
 // Moves a file within its folder without Qt's copy fallback, which leaves a copy
 // behind when the original cannot be removed.
 bool moveFile(const QString& source, const QString& target)
@@ -137,8 +179,8 @@ void Store::load()
         if (!file.open(QIODevice::ReadOnly)) {
             failure = file.errorString();
         } else {
-            const QByteArray bytes = file.readAll();
-            if (file.error() != QFileDevice::NoError) {
+            QByteArray bytes;
+            if (!readWholeFile(file, bytes)) {
                 failure = file.errorString();
             } else if (auto archive = Archive::fromJson(bytes, &failure)) {
                 m_people = std::move(archive->people);
@@ -223,7 +265,7 @@ bool Store::save()
     if (QFileInfo::exists(m_url)) {
         // A failed backup does not stop the save.
         QString ignored;
-        copyReplacing(m_url, backupPath(), &ignored);
+        keepAsBackup(m_url, backupPath(), &ignored);
     }
 
     Archive archive;

@@ -64,7 +64,8 @@ public:
     // Set while loading when the file lacked clients, revenueHistory or expenses.
     bool seededClients() const { return m_seededClients; }
 
-    // Copies the previous file to the backup name, then writes the whole planning
+    // Keeps the previous file under the backup name (the file itself, or a copy
+    // where the file system has no hard links), then writes the whole planning
     // atomically. Returns whether this save succeeded; on failure error() gets
     // "La sauvegarde a échoué : " and the description. Success never clears error().
     bool save();

@@ -10,7 +10,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -52,6 +54,13 @@ bool forbidRenames(const QString& folder, bool forbid)
     return QProcess::execute(QStringLiteral("chattr"), {forbid ? "+a" : "-a", folder}) == 0;
 }
 
+struct stat statusOf(const QString& path)
+{
+    struct stat status = {};
+    ::stat(QFile::encodeName(path).constData(), &status);
+    return status;
+}
+
 } // namespace
 
 class TestStorePersistence : public QObject
@@ -70,6 +79,8 @@ private slots:
     void unreadableFileThatCannotBeMovedSurvivesSaves();
     void folderThatCannotBeCreated();
     void saveKeepsThePreviousFile();
+    void backupIsThePreviousFileItself();
+    void backupIsACopyWhereNoMoreNamesAreAllowed();
     void failedWriteKeepsThePreviousFile();
     void upsertPersonTellsHowItsSaveWent();
     void nonFiniteAmountFailsEverySave();
@@ -261,6 +272,56 @@ void TestStorePersistence::saveKeepsThePreviousFile()
     QCOMPARE(reopened.people().at(1).name, QStringLiteral("Bea"));
     // Stray temporary files do not pile up.
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestStorePersistence::backupIsThePreviousFileItself()
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    store.upsertPerson(somebody(QStringLiteral("Ana")));
+    const QByteArray first = readFile(store.url());
+    const ino_t firstFile = statusOf(store.url()).st_ino;
+    // Saves that fail to encode still refresh the backup, and leave no extra name.
+    Client broken;
+    broken.dailyRate = std::nan("");
+    store.setClients({broken});
+    QVERIFY(!store.save());
+    QVERIFY(!store.save());
+    store.setClients({});
+    QVERIFY(store.upsertPerson(somebody(QStringLiteral("Bea"))));
+    QCOMPARE(readFile(store.backupPath()), first);
+    QCOMPARE(statusOf(store.backupPath()).st_ino, firstFile);
+    QVERIFY(statusOf(store.url()).st_ino != firstFile);
+    QCOMPARE(statusOf(store.backupPath()).st_nlink, nlink_t(1));
+    QCOMPARE(statusOf(store.url()).st_nlink, nlink_t(1));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+}
+
+void TestStorePersistence::backupIsACopyWhereNoMoreNamesAreAllowed()
+{
+    QTemporaryDir dir;
+    Store store(dir.path());
+    store.upsertPerson(somebody(QStringLiteral("Ana")));
+    const QByteArray first = readFile(store.url());
+    // Give the planning file as many names as the file system allows.
+    QVERIFY(QDir(dir.path()).mkdir("names"));
+    const QByteArray planning = QFile::encodeName(store.url());
+    for (int i = 0;; ++i) {
+        if (::link(planning.constData(), QFile::encodeName(dir.filePath("names/%1").arg(i)).constData()) != 0) {
+            if (errno == EMLINK)
+                break;
+            QSKIP("this file system refuses hard links for another reason");
+        }
+        if (i > 200000)
+            QSKIP("this file system has no small limit on names");
+    }
+    QVERIFY(store.upsertPerson(somebody(QStringLiteral("Bea"))));
+    QVERIFY(!store.error());
+    QCOMPARE(readFile(store.backupPath()), first);
+    QCOMPARE(statusOf(store.backupPath()).st_nlink, nlink_t(1));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    Store reopened(dir.path());
+    QCOMPARE(reopened.people().size(), 2);
 }
 
 void TestStorePersistence::failedWriteKeepsThePreviousFile()
