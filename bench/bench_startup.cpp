@@ -19,6 +19,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -49,17 +50,31 @@ const QString& emptyFolder()
     return path;
 }
 
-// Quits the application once the window has painted.
+// Once the window's first paint is done, tells the parent the time (on the
+// steady clock, which parent and child share) and leaves.
 class FirstPaint : public QObject
 {
 public:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+        if (event->type() == QEvent::Paint && !m_seen) {
+            m_seen = true;
+            // Queued: runs once this paint, children and flush included, is over.
+            QMetaObject::invokeMethod(
+                qApp,
+                [] {
+                    const auto now = std::chrono::steady_clock::now().time_since_epoch();
+                    std::printf("%lld\n", static_cast<long long>(std::chrono::nanoseconds(now).count()));
+                    std::fflush(stdout);
+                    QCoreApplication::quit();
+                },
+                Qt::QueuedConnection);
         }
         return QObject::eventFilter(watched, event);
     }
+
+private:
+    bool m_seen = false;
 };
 
 // The child: start the application on the folder and leave after the first paint.
@@ -75,18 +90,22 @@ int startOnce(int argc, char** argv, const QString& folder)
     return application.exec();
 }
 
+// Process start to first paint; the child's teardown is not counted.
 void runChildren(benchmark::State& state, Timing& timing, const QString& folder)
 {
     for (auto _ : state) {
-        QElapsedTimer clock;
-        clock.start();
+        const auto start = std::chrono::steady_clock::now();
         QProcess child;
         child.start(self, {QString::fromLatin1(childFlag), folder});
-        if (!child.waitForFinished(60'000) || child.exitCode() != 0) {
+        bool stamped = false;
+        const long long painted = child.waitForFinished(60'000) && child.exitCode() == 0
+            ? child.readAllStandardOutput().trimmed().toLongLong(&stamped)
+            : 0;
+        if (!stamped) {
             state.SkipWithError("the application did not start");
             return;
         }
-        timing.seconds += double(clock.nsecsElapsed()) / 1e9;
+        timing.seconds += double(painted - std::chrono::nanoseconds(start.time_since_epoch()).count()) / 1e9;
         ++timing.iterations;
     }
 }
@@ -134,6 +153,7 @@ int main(int argc, char** argv)
     if (heavyStart.iterations && emptyStart.iterations && heavyLoad.iterations) {
         std::printf("document: %.2f MB\n", double(documentSize) / 1e6);
         std::printf("start-up to first paint, heavy planning: %.0f ms\n", heavyStart.perIteration() * 1e3);
+        std::printf("start-up to first paint, no planning: %.0f ms\n", emptyStart.perIteration() * 1e3);
         std::printf("heavy start-up / empty start-up: %.2f\n", heavyStart.perIteration() / emptyStart.perIteration());
         std::printf("(heavy start-up - empty start-up) / heavy load: %.2f\n",
                     (heavyStart.perIteration() - emptyStart.perIteration()) / heavyLoad.perIteration());
