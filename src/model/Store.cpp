@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fcntl.h>
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
@@ -90,7 +91,8 @@ bool keepAsBackup(const QString& file, const QString& backup, QString* error)
         QFileInfo(backup).absolutePath() + u"/.planning-precedent-%1.tmp"_s.arg(::getpid()));
     // Left behind by a run of this process id that was killed.
     ::unlink(link.constData());
-    if (::link(QFile::encodeName(file).constData(), link.constData()) != 0)
+    // Through a symbolic link to the file it names, which is what the next write replaces.
+    if (::linkat(AT_FDCWD, QFile::encodeName(file).constData(), AT_FDCWD, link.constData(), AT_SYMLINK_FOLLOW) != 0)
         return copyReplacing(file, backup, error);
     const bool renamed = std::rename(link.constData(), QFile::encodeName(backup).constData()) == 0;
     if (!renamed)

@@ -81,6 +81,7 @@ private slots:
     void saveKeepsThePreviousFile();
     void backupIsThePreviousFileItself();
     void backupIsACopyWhereNoMoreNamesAreAllowed();
+    void symbolicallyLinkedPlanningKeepsItsBackup();
     void failedWriteKeepsThePreviousFile();
     void upsertPersonTellsHowItsSaveWent();
     void nonFiniteAmountFailsEverySave();
@@ -322,6 +323,22 @@ void TestStorePersistence::backupIsACopyWhereNoMoreNamesAreAllowed()
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     Store reopened(dir.path());
     QCOMPARE(reopened.people().size(), 2);
+}
+
+void TestStorePersistence::symbolicallyLinkedPlanningKeepsItsBackup()
+{
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath("elsewhere") && QDir(dir.path()).mkpath("data"));
+    QVERIFY(QFile::link(dir.filePath("elsewhere/planning.json"), dir.filePath("data/planning.json")));
+    writeFile(dir.filePath("elsewhere/planning.json"), onlyPeopleAndMissions);
+    Store store(dir.filePath("data"));
+    QVERIFY(!store.error());
+    QVERIFY(store.upsertPerson(somebody(QStringLiteral("Ana"))));
+    // The link is kept and the file it names holds the planning.
+    QVERIFY(QFileInfo(store.url()).isSymLink());
+    QVERIFY(readFile(dir.filePath("elsewhere/planning.json")).contains("Ana"));
+    const QByteArray backup = readFile(store.backupPath());
+    QVERIFY(backup.contains("\"clients\":[]") && !backup.contains("Ana"));
 }
 
 void TestStorePersistence::failedWriteKeepsThePreviousFile()
