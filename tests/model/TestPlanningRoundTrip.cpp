@@ -2,6 +2,7 @@
 // come back byte for byte, and other writers' renderings of the same planning
 // read to the same store.
 #include "../../bench/HeavyPlanning.h"
+#include "support/FileBytes.h"
 
 #include "model/Store.h"
 
@@ -10,15 +11,9 @@
 
 namespace {
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 QByteArray fixture(const char* name)
 {
-    return readFile(QStringLiteral(KORVANEL_TEST_DATA "/") + QLatin1StringView(name));
+    return fileBytes(QStringLiteral(KORVANEL_TEST_DATA "/") + QLatin1StringView(name));
 }
 
 // What the store writes when it saves right after loading `bytes`.
@@ -34,9 +29,9 @@ QByteArray savedAfterLoading(const QByteArray& bytes)
         return store.error()->toUtf8();
     if (!store.save())
         return "not saved";
-    if (readFile(store.backupPath()) != bytes)
+    if (fileBytes(store.backupPath()) != bytes)
         return "backup differs";
-    return readFile(store.url());
+    return fileBytes(store.url());
 }
 
 } // namespace

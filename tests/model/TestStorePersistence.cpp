@@ -280,7 +280,7 @@ void TestStorePersistence::backupIsThePreviousFileItself()
     QTemporaryDir dir;
     Store store(dir.path());
     store.upsertPerson(somebody(QStringLiteral("Ana")));
-    const QByteArray first = readFile(store.url());
+    const QByteArray first = fileBytes(store.url());
     const ino_t firstFile = statusOf(store.url()).st_ino;
     // Saves that fail to encode still refresh the backup, and leave no extra name.
     Client broken;
@@ -290,7 +290,7 @@ void TestStorePersistence::backupIsThePreviousFileItself()
     QVERIFY(!store.save());
     store.setClients({});
     QVERIFY(store.upsertPerson(somebody(QStringLiteral("Bea"))));
-    QCOMPARE(readFile(store.backupPath()), first);
+    QCOMPARE(fileBytes(store.backupPath()), first);
     QCOMPARE(statusOf(store.backupPath()).st_ino, firstFile);
     QVERIFY(statusOf(store.url()).st_ino != firstFile);
     QCOMPARE(statusOf(store.backupPath()).st_nlink, nlink_t(1));
@@ -303,7 +303,7 @@ void TestStorePersistence::backupIsACopyWhereNoMoreNamesAreAllowed()
     QTemporaryDir dir;
     Store store(dir.path());
     store.upsertPerson(somebody(QStringLiteral("Ana")));
-    const QByteArray first = readFile(store.url());
+    const QByteArray first = fileBytes(store.url());
     // Give the planning file as many names as the file system allows.
     QVERIFY(QDir(dir.path()).mkdir("names"));
     const QByteArray planning = QFile::encodeName(store.url());
@@ -318,7 +318,7 @@ void TestStorePersistence::backupIsACopyWhereNoMoreNamesAreAllowed()
     }
     QVERIFY(store.upsertPerson(somebody(QStringLiteral("Bea"))));
     QVERIFY(!store.error());
-    QCOMPARE(readFile(store.backupPath()), first);
+    QCOMPARE(fileBytes(store.backupPath()), first);
     QCOMPARE(statusOf(store.backupPath()).st_nlink, nlink_t(1));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
     Store reopened(dir.path());
@@ -336,8 +336,8 @@ void TestStorePersistence::symbolicallyLinkedPlanningKeepsItsBackup()
     QVERIFY(store.upsertPerson(somebody(QStringLiteral("Ana"))));
     // The link is kept and the file it names holds the planning.
     QVERIFY(QFileInfo(store.url()).isSymLink());
-    QVERIFY(readFile(dir.filePath("elsewhere/planning.json")).contains("Ana"));
-    const QByteArray backup = readFile(store.backupPath());
+    QVERIFY(fileBytes(dir.filePath("elsewhere/planning.json")).contains("Ana"));
+    const QByteArray backup = fileBytes(store.backupPath());
     QVERIFY(backup.contains("\"clients\":[]") && !backup.contains("Ana"));
 }
 
