@@ -154,10 +154,10 @@ int main(int argc, char** argv)
     if (saveTiming.iterations && encodeTiming.iterations && writeTiming.iterations)
         std::printf("file work of a save (save - encoding) / atomic write: %.2f\n",
                     (saveTiming.perIteration() - encodeTiming.perIteration()) / writeTiming.perIteration());
-    if (referenceTiming.iterations && saveTiming.iterations) {
+    if (referenceTiming.iterations && saveTiming.iterations)
         std::printf("save / reference (copy + atomic write): %.2f\n",
                     saveTiming.perIteration() / referenceTiming.perIteration());
+    if (referenceTiming.iterations && loadTiming.iterations)
         std::printf("load / reference: %.2f\n", loadTiming.perIteration() / referenceTiming.perIteration());
-    }
     return 0;
 }
