@@ -21,6 +21,9 @@ QVBoxLayout* scrollingColumn(QWidget* screen)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // Tab goes from the sidebar to the screen's own controls; the area follows
+    // the focused one.
+    scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
     column->setContentsMargins(columnPadding, columnPadding, columnPadding, columnPadding);

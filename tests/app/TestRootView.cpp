@@ -321,6 +321,8 @@ private slots:
         RootView* root = window.rootView();
         QListWidget* sidebar = root->sidebar();
         QVERIFY(sidebar->focusPolicy() & Qt::TabFocus);
+        QApplication::setActiveWindow(&window);
+        QTRY_VERIFY(window.isActiveWindow());
         sidebar->setFocus(Qt::TabFocusReason);
         QTest::keyClick(sidebar, Qt::Key_Down);
         QCOMPARE(root->selection(), std::optional<Section>(Section::team));
@@ -329,6 +331,22 @@ private slots:
         QCOMPARE(root->shownSection(), std::optional<Section>(Section::pay));
         QTest::keyClick(sidebar, Qt::Key_Up);
         QCOMPARE(root->shownSection(), std::optional<Section>(Section::clients));
+
+        // Tab goes round the screen's controls and back to the sidebar, never
+        // stopping where nothing shows the focus.
+        QTRY_VERIFY(root->screen()->isVisible());
+        QWidget* focused = sidebar;
+        int stops = 0;
+        for (int step = 0; step < 60; ++step, ++stops) {
+            QTest::keyClick(focused, Qt::Key_Tab);
+            focused = QApplication::focusWidget();
+            QVERIFY(focused);
+            QVERIFY(!qobject_cast<QScrollArea*>(focused));
+            if (focused == sidebar)
+                break;
+        }
+        QCOMPARE(QApplication::focusWidget(), sidebar);
+        QVERIFY(stops >= 3); // the search field and the two buttons at least
 
         // A click below the rows keeps the section and its screen.
         QPointer<QWidget> screen = root->screen();
