@@ -6,6 +6,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 bool startsLikeZipArchive(const QByteArray& bytes)
@@ -13,6 +15,16 @@ bool startsLikeZipArchive(const QByteArray& bytes)
     // "PK" alone is not enough: a headerless client list may start with a name
     // such as "PKL Studio".
     return bytes.startsWith(QByteArrayLiteral("PK\x03\x04")) || bytes.startsWith(QByteArrayLiteral("PK\x05\x06"));
+}
+
+// Text holds no NUL and no control character but tab, line feed, carriage
+// return and form feed; images, PDF documents and other binary files do.
+bool holdsOnlyTextBytes(const QByteArray& bytes)
+{
+    return std::none_of(bytes.begin(), bytes.end(), [](char byte) {
+        const auto unit = static_cast<unsigned char>(byte);
+        return unit < 0x20 && unit != '\t' && unit != '\n' && unit != '\r' && unit != '\f';
+    });
 }
 
 std::optional<QString> decodeUtf8Strictly(const QByteArray& bytes)
@@ -236,6 +248,8 @@ CellTable readTable(const QByteArray& bytes)
         return {};
     if (startsLikeZipArchive(bytes))
         return readWorkbookRows(bytes).value_or(CellTable{});
+    if (!holdsOnlyTextBytes(bytes))
+        return {};
     QString text = decodeText(bytes);
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);

@@ -16,7 +16,9 @@ inline constexpr qint64 spreadsheetByteCap = 64 * 1024 * 1024;
 
 // The table of an imported file: a workbook (first worksheet) when the bytes start
 // like a ZIP archive, otherwise delimited text in UTF-8 or Windows-1252. Never
-// fails: unreadable input gives an empty table.
+// fails: unreadable input, and bytes that are no text (a NUL or a control
+// character but tab, line feed, carriage return and form feed), give an empty
+// table.
 CellTable readTable(const QByteArray& bytes);
 
 // Rows of ";", "," or tab separated text, the separator chosen from the first line.

@@ -516,7 +516,8 @@ QString parseFailure(simdjson::error_code code)
     case simdjson::TAPE_ERROR: return u"structure mal formée"_s;
     case simdjson::CAPACITY:
     case simdjson::MEMALLOC: return u"document trop grand"_s;
-    default: return QString::fromUtf8(simdjson::error_message(code));
+    // The alert speaks French: the parser's own words are English.
+    default: return u"erreur de lecture"_s;
     }
 }
 

@@ -75,6 +75,16 @@ void TestTableReader::decoding_data()
         << QByteArray("PKL Studio;Paris\nAtelier;Lyon") << Rows{{"PKL Studio", "Paris"}, {"Atelier", "Lyon"}};
     QTest::newRow("only the first byte-order mark goes")
         << QByteArray("\xEF\xBB\xBF\xEF\xBB\xBFx") << Rows{{QString(QChar(0xFEFF)) + "x"}};
+    QTest::newRow("tab, form feed and both line ends are text")
+        << QByteArray("a\tb\r\nc\fd\n") << Rows{{"a", "b"}, {"c"}, {"d"}};
+    QTest::newRow("delete is text") << QByteArray("a;\x7F") << Rows{{"a", "\x7F"}};
+    QTest::newRow("a NUL makes it no text") << QByteArray("Nom;Ville\nAcme;Lyon\n\0", 21) << Rows{};
+    QTest::newRow("UTF-16 is no text") << QByteArray("\xFF\xFEN\0o\0m\0", 8) << Rows{};
+    QTest::newRow("a control character makes it no text") << QByteArray("Nom;Ville\nAcme\x01;Lyon") << Rows{};
+    QTest::newRow("escape makes it no text") << QByteArray("Nom\n\x1B[0mAcme") << Rows{};
+    QTest::newRow("a PDF") << QByteArray(
+        "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n1 0 obj\n<< /Length 8 >>\nstream\nx\x9C\x03\x00\x00\x00\x00\x01\nendstream")
+                           << Rows{};
 }
 
 void TestTableReader::decoding()

@@ -74,6 +74,8 @@ private slots:
     void incompleteFileIsRewrittenAtOnce();
     void fileWithoutInvoicesIsNotRewritten();
     void unreadableFileIsMovedAside_data();
+    void unreadableFileReasonIsFrench_data();
+    void unreadableFileReasonIsFrench();
     void unreadableFileIsMovedAside();
     void takenRecoveryNameGetsANumber();
     void unreadableFileThatCannotBeMovedSurvivesSaves();
@@ -183,6 +185,40 @@ void TestStorePersistence::unreadableFileIsMovedAside()
     QVERIFY(message.endsWith(QStringLiteral(" Le fichier a été conservé sous ") + recovered.first() + QStringLiteral(".")));
     // Nothing of it is applied, and nothing is written at start.
     QVERIFY(!QFile::exists(store.backupPath()));
+}
+
+void TestStorePersistence::unreadableFileReasonIsFrench_data()
+{
+    QTest::addColumn<QByteArray>("contents");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("cut in an object") << QByteArray("{\"people\": [ {\"name\": \"x\"") << QStringLiteral("structure mal formée");
+    QTest::newRow("cut after a name") << QByteArray("{\"people\":") << QStringLiteral("structure mal formée");
+    QTest::newRow("cut in a text") << QByteArray("{\"people\": [ {\"name\": \"x") << QStringLiteral("texte mal formé");
+    QTest::newRow("empty") << QByteArray() << QStringLiteral("il est vide");
+    QTest::newRow("spaces only") << QByteArray("  \n ") << QStringLiteral("il est vide");
+    QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1A\n\0\0", 10) << QStringLiteral("texte UTF-8 invalide");
+    QTest::newRow("misspelt true") << QByteArray("{\"people\": tru}") << QStringLiteral("structure mal formée");
+    QTest::newRow("number out of range") << QByteArray("{\"people\": 1e999}") << QStringLiteral("nombre mal formé ou hors limites");
+    QTest::newRow("control in a text") << QByteArray("{\"people\": \"a\x01\"}") << QStringLiteral("texte mal formé");
+    QTest::newRow("text after the document") << QByteArray("{\"people\": [], \"missions\": []} }") << QStringLiteral("structure mal formée");
+    QTest::newRow("missing comma") << QByteArray("{\"people\": [] \"missions\": []}") << QStringLiteral("structure mal formée");
+    QTest::newRow("deep nesting") << QByteArray(5000, '[') << QStringLiteral("structure mal formée");
+}
+
+// The start-up alert gives the reason in French, never the parser's own words.
+void TestStorePersistence::unreadableFileReasonIsFrench()
+{
+    QFETCH(QByteArray, contents);
+    QTemporaryDir dir;
+    writeFile(dir.filePath("planning.json"), contents);
+    const Store store(dir.path());
+    QVERIFY(store.error());
+    QFETCH(QString, reason);
+    const QString message = *store.error();
+    QVERIFY2(message.startsWith(QStringLiteral("Impossible de lire la sauvegarde : le fichier n’est pas un document "
+                                               "JSON valide (")
+                                + reason + QStringLiteral(").")),
+             qPrintable(message));
 }
 
 void TestStorePersistence::takenRecoveryNameGetsANumber()

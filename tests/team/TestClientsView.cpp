@@ -17,13 +17,16 @@
 #include "text/NameKey.h"
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImageWriter>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
+#include <QPdfWriter>
 #include <QPushButton>
+#include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
@@ -108,6 +111,10 @@ private slots:
     void importChoices();
     void importPrefixRename();
     void importMessages();
+    void importOfFilesThatAreNoTable_data();
+    void importOfFilesThatAreNoTable();
+    void importOfRealClientLists_data();
+    void importOfRealClientLists();
     void importCancelledDialog();
 
 private:
@@ -679,6 +686,70 @@ void TestClientsView::importPrefixRename()
                             "nouveau nom. 0 restent inchangés. Aucun client n’est supprimé. « Renommer et compléter "
                             "seulement » n’ajoute aucun nouveau client."));
     QCOMPARE(names(view.cards()), QStringList{QStringLiteral("Acme Production")});
+}
+
+void TestClientsView::importOfFilesThatAreNoTable_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QImage noise(256, 256, QImage::Format_RGB32);
+    QRandomGenerator pixels(13);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, pixels.generate());
+    QTest::newRow("PNG") << encodedImage(noise);
+    QByteArray pdf;
+    {
+        QBuffer buffer(&pdf);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        QPainter painter(&writer);
+        painter.drawText(QPointF(100, 100), QStringLiteral("Nom;E-mail\nAcme;contact@acme.fr"));
+    }
+    QTest::newRow("PDF") << pdf;
+    QByteArray random(64 * 1024, Qt::Uninitialized);
+    QRandomGenerator bytes(14);
+    for (char& byte : random)
+        byte = char(bytes.bounded(256));
+    QTest::newRow("random bytes") << random;
+}
+
+// Neither a workbook nor text: the screen says the file holds no client.
+void TestClientsView::importOfFilesThatAreNoTable()
+{
+    QFETCH(QByteArray, bytes);
+    ClientsView view(*m_fx.store);
+    m_fx.dialogs->files.enqueue(m_fx.writeFile(QStringLiteral("clients.csv"), bytes));
+    QTest::mouseClick(view.importButton(), Qt::LeftButton);
+    QCOMPARE(m_fx.dialogs->asked.size(), 1);
+    QCOMPARE(m_fx.dialogs->asked[0].title, QStringLiteral("Import des clients"));
+    QVERIFY(m_fx.dialogs->asked[0].text.startsWith(QStringLiteral("Aucun client trouvé dans ce fichier.")));
+    QVERIFY(view.pendingIncoming().isEmpty());
+    QVERIFY(m_fx.store->clients().isEmpty());
+}
+
+void TestClientsView::importOfRealClientLists_data()
+{
+    QTest::addColumn<QString>("path");
+    const QDir data(QDir::cleanPath(QStringLiteral(KORVANEL_TEST_DATA "/../../import/data")));
+    const QStringList lists = data.entryList({QStringLiteral("*-clients*.csv"), QStringLiteral("*-clients.xlsx")});
+    QVERIFY(!lists.isEmpty());
+    for (const QString& name : lists) {
+        if (!name.endsWith(QStringLiteral(".expected.csv")))
+            QTest::newRow(qPrintable(name)) << data.filePath(name);
+    }
+}
+
+// The exports of the usual spreadsheet programs still offer their clients.
+void TestClientsView::importOfRealClientLists()
+{
+    QFETCH(QString, path);
+    ClientsView view(*m_fx.store);
+    m_fx.dialogs->files.enqueue(path);
+    m_fx.dialogs->answers.enqueue(0);
+    QTest::mouseClick(view.importButton(), Qt::LeftButton);
+    QCOMPARE(m_fx.dialogs->asked.size(), 1);
+    QCOMPARE(m_fx.dialogs->asked[0].title, QStringLiteral("Importer ces clients ?"));
+    QVERIFY(!m_fx.store->clients().isEmpty());
 }
 
 void TestClientsView::importMessages()
