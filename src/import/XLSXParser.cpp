@@ -28,11 +28,6 @@ void append(std::vector<T>& list, const T& value)
     list.push_back(value);
 }
 
-QString fromUtf8(const std::string& text, quint32 start, quint32 length)
-{
-    return length == 0 ? QString() : QString::fromUtf8(text.data() + start, qsizetype(length));
-}
-
 } // namespace
 
 XLSXParser::XLSXParser(Mode mode, const XLSXParser* shared) : m_mode(mode), m_shared(shared) {}
@@ -45,22 +40,47 @@ XLSXParser::Outcome XLSXParser::parse(const QByteArray& xml)
     return complete ? Outcome::parsed : Outcome::malformed;
 }
 
+namespace {
+
+// The few names the parser acts on, told apart by length and first byte before a
+// whole comparison.
+enum class Name { other, si, t, v, row, c };
+
+Name known(std::string_view name)
+{
+    switch (name.size()) {
+    case 1:
+        return name[0] == 't' ? Name::t : name[0] == 'v' ? Name::v : name[0] == 'c' ? Name::c : Name::other;
+    case 2:
+        return name[0] == 's' && name[1] == 'i' ? Name::si : Name::other;
+    case 3:
+        return name[0] == 'r' && name[1] == 'o' && name[2] == 'w' ? Name::row : Name::other;
+    default:
+        return Name::other;
+    }
+}
+
+} // namespace
+
 bool XLSXParser::startElement(std::string_view name, const Xml::Attribute* attributes, int count)
 {
-    if (name == "si") {
+    const Name element = known(name);
+    if (element == Name::other)
+        return true;
+    if (element == Name::si) {
         m_text.clear();
-    } else if (name == "t") {
+    } else if (element == Name::t) {
         m_capture = true;
-    } else if (name == "v") {
+    } else if (element == Name::v) {
         m_capture = true;
         m_text.clear();
-    } else if (name == "row") {
+    } else if (element == Name::row) {
         // Cells outside any row are dropped with the row's start.
         m_cells.resize(m_rowEnds.empty() ? 0 : m_rowEnds.back());
         m_cellText.resize(m_closedText);
         m_rowWidth = 0;
         m_previousColumn = -1;
-    } else if (name == "c") {
+    } else if (element == Name::c) {
         const Xml::Attribute* reference = nullptr;
         std::string_view type;
         std::string storage;
@@ -87,12 +107,13 @@ bool XLSXParser::startElement(std::string_view name, const Xml::Attribute* attri
 
 bool XLSXParser::endElement(std::string_view name)
 {
-    if (name == "t") {
+    const Name element = known(name);
+    if (element == Name::t) {
         m_capture = false;
-    } else if (name == "v") {
+    } else if (element == Name::v) {
         m_capture = false;
         m_valueText = m_text;
-    } else if (name == "si") {
+    } else if (element == Name::si) {
         if (m_mode == Mode::shared) {
             if (qint64(m_stringEnds.size()) >= maxCells) {
                 m_tooLarge = true;
@@ -101,9 +122,9 @@ bool XLSXParser::endElement(std::string_view name)
             m_stringText += m_text;
             append(m_stringEnds, quint32(m_stringText.size()));
         }
-    } else if (name == "row") {
+    } else if (element == Name::row) {
         return endRow();
-    } else if (name == "c") {
+    } else if (element == Name::c) {
         return endCell();
     }
     return true;
@@ -176,16 +197,46 @@ bool XLSXParser::endRow()
     return true;
 }
 
-QString XLSXParser::string(qsizetype index) const
+std::string_view XLSXParser::stringBytes(qsizetype index) const
 {
     const quint32 start = index == 0 ? 0 : m_stringEnds[size_t(index - 1)];
-    return fromUtf8(m_stringText, start, m_stringEnds[size_t(index)] - start);
+    return std::string_view(m_stringText).substr(start, m_stringEnds[size_t(index)] - start);
+}
+
+QString XLSXParser::string(qsizetype index) const
+{
+    const std::string_view bytes = stringBytes(index);
+    return bytes.empty() ? QString() : QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
 }
 
 CellTable XLSXParser::table() const
 {
     if (m_width == 0)
         return {};
+    // Short texts repeat down a column (dates, amounts, names, even as shared
+    // strings of their own): the last text of each hash is kept, so a repeat
+    // shares its string instead of making another.
+    struct Recent
+    {
+        std::string_view bytes;
+        QString text;
+    };
+    constexpr size_t recentSlots = 4096;
+    constexpr size_t shortText = 32;
+    std::vector<Recent> recent(recentSlots);
+    const auto make = [&recent](std::string_view bytes) {
+        if (bytes.empty())
+            return QString();
+        if (bytes.size() > shortText)
+            return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
+        quint32 hash = 2166136261u;
+        for (const char c : bytes)
+            hash = (hash ^ quint8(c)) * 16777619u;
+        Recent& slot = recent[hash % recentSlots];
+        if (slot.bytes != bytes)
+            slot = {bytes, QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))};
+        return slot.text;
+    };
     // Each shared string used is made once; the cells that use it share it.
     std::vector<qint32> madeAt(m_shared ? size_t(m_shared->stringCount()) : 0, -1);
     std::vector<QString> made;
@@ -201,11 +252,11 @@ CellTable XLSXParser::table() const
                 qint32& at = madeAt[cell.start];
                 if (at < 0) {
                     at = qint32(made.size());
-                    made.push_back(m_shared->string(cell.start));
+                    made.push_back(make(m_shared->stringBytes(cell.start)));
                 }
                 cells[cell.column] = made[size_t(at)];
             } else {
-                cells[cell.column] = fromUtf8(m_cellText, cell.start, cell.length);
+                cells[cell.column] = make(std::string_view(m_cellText).substr(cell.start, cell.length));
             }
         }
         first = rowEnd;

@@ -71,6 +71,7 @@ private:
         bool shared = false;
     };
 
+    std::string_view stringBytes(qsizetype index) const;
     bool endCell();
     bool endRow();
     std::optional<qint64> sharedIndex() const;

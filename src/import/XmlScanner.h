@@ -123,6 +123,15 @@ bool scan(std::string_view document, Handler& handler)
     const auto name = [&](const char* at) -> const char* {
         using namespace detail;
         const char* const first = at;
+        // Most names are ASCII without a colon: one test a byte.
+        if (at < end && (byteClass(*at) & nameStart)) {
+            ++at;
+            while (at < end && (byteClass(*at) & nameChar))
+                ++at;
+            if (at == end || !(byteClass(*at) & (colon | beyondAscii)))
+                return at;
+            at = first;
+        }
         int colons = 0;
         while (at < end) {
             const unsigned char type = byteClass(*at);
@@ -235,22 +244,24 @@ bool scan(std::string_view document, Handler& handler)
             if (quote >= end || (*quote != '"' && *quote != '\''))
                 return false;
             const char* valueEnd = quote + 1;
-            for (; valueEnd < end && *valueEnd != *quote; ++valueEnd) {
-                if (!(detail::byteClass(*valueEnd) & detail::valueSpecial))
-                    continue;
-                if (*valueEnd == '<')
+            while (true) {
+                while (valueEnd < end && !(detail::byteClass(*valueEnd) & detail::valueSpecial))
+                    ++valueEnd;
+                if (valueEnd >= end || *valueEnd == '<')
                     return false;
+                if (*valueEnd == *quote)
+                    break;
                 if (*valueEnd == '&') {
                     char decoded[4];
                     std::size_t written = 0;
                     const std::size_t length = detail::decodeReference(valueEnd, end, decoded, written);
                     if (length == 0 || std::memchr(valueEnd, *quote, length))
                         return false;
-                    valueEnd += length - 1;
+                    valueEnd += length;
+                } else {
+                    ++valueEnd; // the other quote
                 }
             }
-            if (valueEnd >= end)
-                return false;
             for (int i = 0; i < count; ++i) {
                 if (same(attributes[i].name, attributeName))
                     return false;
