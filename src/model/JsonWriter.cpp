@@ -6,6 +6,10 @@
 #include <cstring>
 #include <cmath>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr char hexDigits[] = "0123456789ABCDEF";
@@ -31,33 +35,15 @@ constexpr Base64Pairs base64Pairs;
 JsonWriter::JsonWriter(qsizetype reserve)
 {
     m_out.resize(std::max<qsizetype>(reserve, 256));
+    m_data = m_out.data();
+    m_capacity = m_out.size();
 }
 
-char* JsonWriter::room(qsizetype n)
+void JsonWriter::grow(qsizetype n)
 {
-    if (m_size + n > m_out.size())
-        m_out.resize(std::max(m_out.size() * 2, m_size + n));
-    return m_out.data() + m_size;
-}
-
-void JsonWriter::raw(const char* text, qsizetype n)
-{
-    char* p = room(n);
-    std::memcpy(p, text, size_t(n));
-    m_size += n;
-}
-
-void JsonWriter::raw(char c)
-{
-    *room(1) = c;
-    ++m_size;
-}
-
-void JsonWriter::separate()
-{
-    if (m_needComma)
-        raw(',');
-    m_needComma = true;
+    m_out.resize(std::max({m_capacity * 2, m_size + n, qsizetype(256)}));
+    m_data = m_out.data();
+    m_capacity = m_out.size();
 }
 
 void JsonWriter::fail(const QString& description)
@@ -94,10 +80,15 @@ void JsonWriter::endArray()
 
 void JsonWriter::key(QLatin1StringView name)
 {
-    separate();
-    raw('"');
-    raw(name.data(), name.size());
-    raw("\":", 2);
+    char* p = room(name.size() + 4);
+    if (m_needComma)
+        *p++ = ',';
+    *p++ = '"';
+    std::memcpy(p, name.data(), size_t(name.size()));
+    p += name.size();
+    *p++ = '"';
+    *p++ = ':';
+    commit(p);
     m_needComma = false;
 }
 
@@ -110,13 +101,32 @@ void JsonWriter::key(const QString& name)
 
 void JsonWriter::value(const QString& text)
 {
-    separate();
     // Worst case: every unit written as a six-byte escape.
-    char* p = room(text.size() * 6 + 2);
+    char* p = room(text.size() * 6 + 3);
+    if (m_needComma)
+        *p++ = ',';
+    m_needComma = true;
     *p++ = '"';
     const char16_t* s = reinterpret_cast<const char16_t*>(text.constData());
     const char16_t* end = s + text.size();
     while (s < end) {
+#ifdef __SSE2__
+        // Eight units at a time while they are printable ASCII needing no escape.
+        while (end - s >= 8) {
+            const __m128i units = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s));
+            const __m128i plain = _mm_and_si128(_mm_cmpgt_epi16(units, _mm_set1_epi16(0x1F)),
+                                                _mm_cmplt_epi16(units, _mm_set1_epi16(0x80)));
+            const __m128i special = _mm_or_si128(_mm_cmpeq_epi16(units, _mm_set1_epi16('"')),
+                                                 _mm_cmpeq_epi16(units, _mm_set1_epi16('\\')));
+            if (_mm_movemask_epi8(_mm_andnot_si128(special, plain)) != 0xFFFF)
+                break;
+            _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(units, units));
+            p += 8;
+            s += 8;
+        }
+        if (s == end)
+            break;
+#endif
         char32_t c = *s++;
         if (c < 0x80) {
             if (c >= 0x20 && c != '"' && c != '\\') {
@@ -231,22 +241,36 @@ void JsonWriter::value(const QDateTime& instant)
     value(double(msecsSinceEpoch(instant) - referenceDateMSecs) / 1000.0);
 }
 
+qint64 JsonWriter::localMidnight(const QDate& day)
+{
+    auto it = m_localMidnights.constFind(day.toJulianDay());
+    if (it == m_localMidnights.constEnd()) {
+        const QDateTime midnight(day, QTime(0, 0));
+        it = m_localMidnights.insert(day.toJulianDay(), midnight.time() == QTime(0, 0)
+                                                            ? midnight.toMSecsSinceEpoch()
+                                                            : std::numeric_limits<qint64>::min());
+    }
+    return *it;
+}
+
 qint64 JsonWriter::msecsSinceEpoch(const QDateTime& instant)
 {
     if (instant.timeSpec() != Qt::LocalTime)
         return instant.toMSecsSinceEpoch();
     // Days whose length is not 24 hours hold a clock change: converted one by one.
+    // Each midnight is looked up once: it ends one day and starts the next.
     const QDate day = instant.date();
-    auto it = m_localMidnights.constFind(day.toJulianDay());
-    if (it == m_localMidnights.constEnd()) {
-        const qint64 start = QDateTime(day, QTime(0, 0)).toMSecsSinceEpoch();
-        const qint64 next = QDateTime(day.addDays(1), QTime(0, 0)).toMSecsSinceEpoch();
-        const bool regular = next - start == 86400000LL && QDateTime(day, QTime(0, 0)).time() == QTime(0, 0);
-        it = m_localMidnights.insert(day.toJulianDay(), regular ? start : std::numeric_limits<qint64>::min());
+    if (day.toJulianDay() != m_lastDay) {
+        const qint64 start = localMidnight(day);
+        const qint64 next = localMidnight(day.addDays(1));
+        const bool regular = start != std::numeric_limits<qint64>::min()
+                             && next != std::numeric_limits<qint64>::min() && next - start == 86400000LL;
+        m_lastDay = day.toJulianDay();
+        m_lastDayStart = regular ? start : std::numeric_limits<qint64>::min();
     }
-    if (*it == std::numeric_limits<qint64>::min())
+    if (m_lastDayStart == std::numeric_limits<qint64>::min())
         return instant.toMSecsSinceEpoch();
-    return *it + instant.time().msecsSinceStartOfDay();
+    return m_lastDayStart + instant.time().msecsSinceStartOfDay();
 }
 
 void JsonWriter::base64(const QByteArray& data)
@@ -257,7 +281,18 @@ void JsonWriter::base64(const QByteArray& data)
     *p++ = '"';
     const auto* in = reinterpret_cast<const unsigned char*>(data.constData());
     qsizetype remaining = data.size();
-    while (remaining >= 3) {
+    while (remaining >= 6) {
+        const quint64 v = (quint64(in[0]) << 40) | (quint64(in[1]) << 32) | (quint64(in[2]) << 24)
+                          | (quint64(in[3]) << 16) | (quint64(in[4]) << 8) | quint64(in[5]);
+        std::memcpy(p, base64Pairs.pairs[v >> 36], 2);
+        std::memcpy(p + 2, base64Pairs.pairs[(v >> 24) & 4095], 2);
+        std::memcpy(p + 4, base64Pairs.pairs[(v >> 12) & 4095], 2);
+        std::memcpy(p + 6, base64Pairs.pairs[v & 4095], 2);
+        p += 8;
+        in += 6;
+        remaining -= 6;
+    }
+    if (remaining >= 3) {
         const unsigned v = (in[0] << 16) | (in[1] << 8) | in[2];
         std::memcpy(p, base64Pairs.pairs[v >> 12], 2);
         std::memcpy(p + 2, base64Pairs.pairs[v & 4095], 2);
@@ -290,13 +325,18 @@ void JsonWriter::null()
 
 const QByteArray& JsonWriter::bytes()
 {
+    // A later write grows the buffer again, which detaches it from any copy taken.
     m_out.resize(m_size);
+    m_data = m_out.data();
+    m_capacity = m_out.size();
     return m_out;
 }
 
 QByteArray JsonWriter::takeBytes()
 {
     m_out.resize(m_size);
+    m_data = nullptr;
+    m_capacity = 0;
     m_size = 0;
     return std::exchange(m_out, QByteArray());
 }
