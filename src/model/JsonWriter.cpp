@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <cmath>
+#include <ctime>
 
 #ifdef __SSE2__
 #include <emmintrin.h>
@@ -244,13 +245,25 @@ void JsonWriter::value(const QDateTime& instant)
 qint64 JsonWriter::localMidnight(const QDate& day)
 {
     auto it = m_localMidnights.constFind(day.toJulianDay());
-    if (it == m_localMidnights.constEnd()) {
-        const QDateTime midnight(day, QTime(0, 0));
-        it = m_localMidnights.insert(day.toJulianDay(), midnight.time() == QTime(0, 0)
-                                                            ? midnight.toMSecsSinceEpoch()
-                                                            : std::numeric_limits<qint64>::min());
+    if (it != m_localMidnights.constEnd())
+        return *it;
+    // Most midnights come 24 hours after the previous one: one look at the local
+    // clock then, instead of a full conversion. The previous one was converted
+    // by Qt first, which read the current time zone.
+    const auto previous = m_localMidnights.constFind(day.toJulianDay() - 1);
+    if (previous != m_localMidnights.constEnd() && *previous != std::numeric_limits<qint64>::min()) {
+        const qint64 candidate = *previous + 86400000LL;
+        const std::time_t seconds = std::time_t(candidate / 1000);
+        std::tm local{};
+        if (candidate % 1000 == 0 && localtime_r(&seconds, &local) && local.tm_hour == 0 && local.tm_min == 0
+            && local.tm_sec == 0 && local.tm_mday == day.day() && local.tm_mon + 1 == day.month()
+            && local.tm_year + 1900 == day.year())
+            return *m_localMidnights.insert(day.toJulianDay(), candidate);
     }
-    return *it;
+    const QDateTime midnight(day, QTime(0, 0));
+    return *m_localMidnights.insert(day.toJulianDay(), midnight.time() == QTime(0, 0)
+                                                           ? midnight.toMSecsSinceEpoch()
+                                                           : std::numeric_limits<qint64>::min());
 }
 
 qint64 JsonWriter::msecsSinceEpoch(const QDateTime& instant)
