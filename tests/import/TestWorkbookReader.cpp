@@ -105,6 +105,11 @@ void TestWorkbookReader::worksheet_data()
         << none << OptionalRows(Rows{{"", "", "c"}, {"a", "", ""}, {"", "", ""}});
     QTest::newRow("same column twice keeps the last")
         << sheet("<row><c r=\"A1\"><v>x</v></c><c r=\"A1\"><v>y</v></c></row>") << none << OptionalRows(Rows{{"y"}});
+    QTest::newRow("a column named again after another keeps the last; the first texts stay theirs")
+        << sheet("<row><c r=\"A1\"><v>x</v></c><c r=\"B1\" t=\"s\"><v>0</v></c><c r=\"A1\" t=\"s\"><v>2</v></c>"
+                 "<c r=\"B1\"><v>y</v></c></row><row><c r=\"A2\"><v>x</v></c><c r=\"B2\" t=\"s\"><v>0</v></c>"
+                 "<c r=\"C2\" t=\"s\"><v>2</v></c><c r=\"D2\"><v>y</v></c></row>")
+        << std::optional(threeStrings) << OptionalRows(Rows{{" Lyon ", "y", "", ""}, {"x", "Nom", " Lyon ", "y"}});
     QTest::newRow("cell without value, formula keeps cached value")
         << sheet("<row><c r=\"A1\"/><c r=\"B1\"><f>1+1</f><v>2</v></c></row>") << none << OptionalRows(Rows{{"", "2"}});
     QTest::newRow("reference beyond XFD is dropped") << sheet(
