@@ -6,6 +6,7 @@
 #include "ui/Buttons.h"
 #include "ui/CardPanel.h"
 #include "ui/EditorSheet.h"
+#include "ui/Labels.h"
 #include "ui/MoneyText.h"
 #include "ui/Typography.h"
 
@@ -45,21 +46,10 @@ ExpenseList::ExpenseList(Store& store, ExpenseKind kind, const QString& title, Q
     plusLabel(add, QStringLiteral("Ajouter"));
     makeBordered(add);
     column->addWidget(add, 0, Qt::AlignLeft);
-    auto* rule = new QWidget;
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette colours = rule->palette();
-    colours.setColor(QPalette::Window, cardOutline());
-    rule->setPalette(colours);
-    column->addWidget(rule);
+    column->addWidget(cardRule());
     auto* totalRow = new QHBoxLayout;
-    auto* totalText = new QLabel(QStringLiteral("TOTAL"));
-    QFont boldFont = totalText->font();
-    boldFont.setBold(true);
-    totalText->setFont(boldFont);
-    m_total = new QLabel;
-    m_total->setFont(boldFont);
-    totalRow->addWidget(totalText);
+    m_total = boldLabel(QString());
+    totalRow->addWidget(boldLabel(QStringLiteral("TOTAL")));
     totalRow->addStretch(1);
     totalRow->addWidget(m_total);
     column->addLayout(totalRow);

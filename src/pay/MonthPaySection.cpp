@@ -179,12 +179,7 @@ void MonthPaySection::rebuildRows(const QUuid& personID, const QList<PayEntry>& 
         connect(row, &PayDayRow::payStatusChosen, this, &MonthPaySection::payStatusChosen);
         connect(row, &PayDayRow::amountCommitted, this, &MonthPaySection::amountCommitted);
         m_listColumn->addWidget(row);
-        auto* divider = new QWidget(m_list);
-        divider->setFixedHeight(1);
-        divider->setAutoFillBackground(true);
-        QPalette rule = divider->palette();
-        rule.setColor(QPalette::Window, cardOutline());
-        divider->setPalette(rule);
+        QWidget* divider = cardRule(m_list);
         m_listColumn->addWidget(divider);
         m_rows.append(row);
         m_dividers.append(divider);

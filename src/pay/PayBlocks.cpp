@@ -109,15 +109,6 @@ QLabel* amountLabel(double euros, bool bold, bool secondary)
     return label;
 }
 
-QLabel* boldLabel(const QString& text)
-{
-    auto* label = new QLabel(text);
-    QFont font = label->font();
-    font.setBold(true);
-    label->setFont(font);
-    return label;
-}
-
 } // namespace
 
 QList<PayBlock> payBlocks(const QList<PayEntry>& entries)
@@ -161,13 +152,7 @@ PayBlockCard::PayBlockCard(const PayBlock& block, QWidget* parent) : QWidget(par
         ++row;
     }
     column->addLayout(lines);
-    auto* rule = new QWidget;
-    rule->setFixedHeight(1);
-    rule->setAutoFillBackground(true);
-    QPalette ruleColours = rule->palette();
-    ruleColours.setColor(QPalette::Window, cardOutline());
-    rule->setPalette(ruleColours);
-    column->addWidget(rule);
+    column->addWidget(cardRule());
 
     auto* totals = new QGridLayout;
     totals->setColumnStretch(1, 1);

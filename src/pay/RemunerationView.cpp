@@ -250,13 +250,8 @@ QWidget* RemunerationView::expensesSection()
     grid->addWidget(m_charges);
     column->addWidget(lists);
     auto* totalRow = new QHBoxLayout;
-    auto* totalText = new QLabel(QStringLiteral("TOTAL DÉPENSES ET CHARGES"));
-    QFont bold = totalText->font();
-    bold.setBold(true);
-    totalText->setFont(bold);
-    m_expensesTotal = new QLabel(moneyText(expensesTotal(m_store.expenses())));
-    m_expensesTotal->setFont(bold);
-    totalRow->addWidget(totalText);
+    m_expensesTotal = boldLabel(moneyText(expensesTotal(m_store.expenses())));
+    totalRow->addWidget(boldLabel(QStringLiteral("TOTAL DÉPENSES ET CHARGES")));
     totalRow->addStretch(1);
     totalRow->addWidget(m_expensesTotal);
     column->addWidget(cardStyle(totalRow));

@@ -31,10 +31,10 @@ QLabel* cell(const QString& text, int width, Qt::Alignment alignment, bool secon
     return label;
 }
 
-QLabel* bold(QLabel* label, bool isBold = true)
+QLabel* bold(QLabel* label)
 {
     QFont font = label->font();
-    font.setBold(isBold);
+    font.setBold(true);
     label->setFont(font);
     return label;
 }
@@ -59,24 +59,13 @@ QWidget* yearColumn(const QString& year, const QString& source)
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    layout->addWidget(bold(new QLabel(year)));
+    layout->addWidget(boldLabel(year));
     if (!source.isEmpty()) {
         QLabel* sourceLabel = secondaryLabel(source);
         sourceLabel->setFont(textStyleFont(TextStyle::caption2));
         layout->addWidget(sourceLabel);
     }
     return column;
-}
-
-QWidget* rule()
-{
-    auto* line = new QWidget;
-    line->setFixedHeight(1);
-    line->setAutoFillBackground(true);
-    QPalette colours = line->palette();
-    colours.setColor(QPalette::Window, cardOutline());
-    line->setPalette(colours);
-    return line;
 }
 
 void clear(QVBoxLayout* layout, QList<QWidget*>& widgets)
@@ -136,7 +125,7 @@ RevenuePanel::RevenuePanel(Store& store, QWidget* parent) : QWidget(parent), m_s
     auto* comparisonOuter = new QVBoxLayout(m_comparison);
     comparisonOuter->setContentsMargins(0, 0, 0, 0);
     comparisonOuter->setSpacing(10);
-    comparisonOuter->addWidget(rule());
+    comparisonOuter->addWidget(cardRule());
     m_comparisonColumn = new QVBoxLayout;
     m_comparisonColumn->setSpacing(6);
     comparisonOuter->addLayout(m_comparisonColumn);
@@ -209,12 +198,10 @@ void RevenuePanel::showRevenue(const QList<YearLine>& lines, int currentYear,
         return;
     }
     const QString day = QLocale().toString(comparison->today, QStringLiteral("d MMMM"));
-    QLabel* heading = bold(new QLabel(QStringLiteral("Même période : du 1er janvier au ") + day));
-    heading->setFont([&] {
-        QFont font = textStyleFont(TextStyle::subheadline);
-        font.setBold(true);
-        return font;
-    }());
+    auto* heading = new QLabel(QStringLiteral("Même période : du 1er janvier au ") + day);
+    QFont headingFont = textStyleFont(TextStyle::subheadline);
+    headingFont.setBold(true);
+    heading->setFont(headingFont);
     m_comparisonColumn->addWidget(heading);
     m_comparisonColumn->addWidget(tableRow(
         cell(QString::number(currentYear), 110, Qt::AlignLeft), moneyText(comparison->currentHT),

@@ -30,3 +30,30 @@ void CardPanel::paintEvent(QPaintEvent*)
     QPainter painter(this);
     paintCard(painter, rect(), m_radius);
 }
+
+namespace {
+
+class CardRule : public QWidget
+{
+public:
+    explicit CardRule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
+
+protected:
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), cardOutline());
+    }
+};
+
+} // namespace
+
+QWidget* cardRule(QWidget* parent)
+{
+    return new CardRule(parent);
+}
+
+bool isCardRule(const QWidget* widget)
+{
+    return dynamic_cast<const CardRule*>(widget) != nullptr;
+}

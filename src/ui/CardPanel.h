@@ -13,6 +13,10 @@ QColor cardOutline();
 void paintCard(QPainter& painter, const QRectF& rect, qreal radius, const QColor& outline = cardOutline(),
                qreal width = 1, qreal inset = 0.5);
 
+// The thin line between two rows of a card, in cardOutline().
+QWidget* cardRule(QWidget* parent = nullptr);
+bool isCardRule(const QWidget* widget);
+
 // A widget drawn as the rounded card.
 class CardPanel : public QWidget
 {

@@ -23,24 +23,6 @@ protected:
     }
 };
 
-namespace {
-
-// The thin line between two rows of a card.
-class Rule : public QWidget
-{
-public:
-    explicit Rule(QWidget* parent) : QWidget(parent) { setFixedHeight(1); }
-
-protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter painter(this);
-        painter.fillRect(rect(), cardOutline());
-    }
-};
-
-} // namespace
-
 FormSection::FormSection(const QString& header, QWidget* parent)
     : QWidget(parent), m_card(new Card(this))
 {
@@ -66,7 +48,7 @@ FormSection::FormSection(const QString& header, QWidget* parent)
 void FormSection::addRule()
 {
     if (m_rowCount > 0) {
-        m_rows->addWidget(new Rule(m_card), m_rows->rowCount(), 0, 1, 2);
+        m_rows->addWidget(cardRule(m_card), m_rows->rowCount(), 0, 1, 2);
     }
     ++m_rowCount;
 }
@@ -104,7 +86,7 @@ void FormSection::setRowVisible(QWidget* widget, bool visible)
     for (int r = row - 1; r <= row; ++r) {
         for (int c = 0; c < 2; ++c) {
             QLayoutItem* item = r >= 0 ? m_rows->itemAtPosition(r, c) : nullptr;
-            if (item && item->widget() && (r == row || dynamic_cast<Rule*>(item->widget()))) {
+            if (item && item->widget() && (r == row || isCardRule(item->widget()))) {
                 item->widget()->setVisible(visible);
             }
         }

@@ -12,6 +12,15 @@ QLabel* secondaryLabel(const QString& text, QWidget* parent, TextWrap wrap)
     return label;
 }
 
+QLabel* boldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    QFont font = label->font();
+    font.setBold(true);
+    label->setFont(font);
+    return label;
+}
+
 QLabel* inkLabel(const QString& text, const QFont& font, const QColor& ink, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
