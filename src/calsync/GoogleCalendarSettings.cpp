@@ -1,5 +1,6 @@
 #include "calsync/GoogleCalendarSettings.h"
 
+#include "ui/DateField.h"
 #include "ui/FormSection.h"
 #include "ui/KorTheme.h"
 #include "ui/Labels.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -62,11 +62,10 @@ QPushButton* makeButton(const QString& text, const QString& name, QWidget* paren
     return button;
 }
 
-QDateEdit* makeDateEdit(const QString& name, QWidget* parent)
+DateField* makeDateEdit(const QString& name, QWidget* parent)
 {
-    auto* edit = new QDateEdit(parent);
+    auto* edit = new DateField(parent);
     edit->setObjectName(name);
-    edit->setCalendarPopup(true);
     edit->setDisplayFormat(u"d MMM yyyy"_s);
     edit->setMinimumDate(QDate(1900, 1, 1));
     // Wide enough for the longest day and month names of the locale.

@@ -2,6 +2,7 @@
 
 #include "model/DayKeys.h"
 #include "model/Store.h"
+#include "ui/DateField.h"
 #include "ui/DayFieldPickers.h"
 #include "ui/EditorSheet.h"
 #include "ui/Labels.h"
@@ -9,18 +10,15 @@
 #include "ui/Typography.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
 
 namespace {
 
-QDateEdit* datePicker(const QString& name, const QDate& date, QWidget* parent)
+DateField* datePicker(const QString& name, const QDate& date, QWidget* parent)
 {
-    auto* picker = new QDateEdit(date, parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+    auto* picker = new DateField(date, parent);
     picker->setAccessibleName(name);
     return picker;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DateField.h"
+
 #include "model/Availability.h"
 
 #include <QDate>
@@ -7,7 +9,6 @@
 #include <QUuid>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class Store;
@@ -34,8 +35,8 @@ public:
     void applyPeriod(bool clear);
 
     QLabel* nameLabel() const { return m_name; }
-    QDateEdit* startPicker() const { return m_start; }
-    QDateEdit* endPicker() const { return m_end; }
+    DateField* startPicker() const { return m_start; }
+    DateField* endPicker() const { return m_end; }
     QComboBox* statusPicker() const { return m_status; }
     QPushButton* applyButton() const { return m_apply; }
     QPushButton* clearButton() const { return m_clear; }
@@ -48,8 +49,8 @@ private:
     Store& m_store;
     QUuid m_personID;
     QLabel* m_name;
-    QDateEdit* m_start;
-    QDateEdit* m_end;
+    DateField* m_start;
+    DateField* m_end;
     QComboBox* m_status;
     QPushButton* m_apply;
     QPushButton* m_clear;

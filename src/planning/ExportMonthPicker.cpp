@@ -3,6 +3,7 @@
 #include "planning/CalendarCells.h"
 #include "ui/EditorSheet.h"
 #include "ui/Labels.h"
+#include "ui/Mnemonics.h"
 #include "ui/SheetForm.h"
 #include "ui/Typography.h"
 
@@ -24,7 +25,7 @@ ExportMonthPicker::ExportMonthPicker(const QList<QDate>& months, bool isCSV, boo
     SheetForm form(this, title);
     form.addSection(isMail ? QStringLiteral("Mois à envoyer") : QStringLiteral("Mois à exporter"));
     for (qsizetype i = 0; i < m_months.size(); ++i) {
-        auto* toggle = new QCheckBox(monthTitle(m_months[i]), this);
+        auto* toggle = new QCheckBox(escapeMnemonics(monthTitle(m_months[i])), this);
         toggle->setChecked(true);
         connect(toggle, &QCheckBox::toggled, this, [this, i](bool on) {
             m_selected[i] = on;

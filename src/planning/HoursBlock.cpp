@@ -2,20 +2,20 @@
 
 #include "ui/KorTheme.h"
 #include "ui/RowOrColumnLayout.h"
+#include "ui/TimeField.h"
 #include "ui/Typography.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QSignalBlocker>
-#include <QTimeEdit>
 
 namespace {
 
 constexpr int rowSpacing = 20;
 constexpr int columnSpacing = 8;
 
-QWidget* labelledPicker(const QString& label, QTimeEdit* picker, QWidget* parent)
+QWidget* labelledPicker(const QString& label, TimeField* picker, QWidget* parent)
 {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
@@ -25,7 +25,6 @@ QWidget* labelledPicker(const QString& label, QTimeEdit* picker, QWidget* parent
     caption->setBuddy(picker);
     layout->addWidget(caption);
     picker->setParent(row);
-    picker->setDisplayFormat(QStringLiteral("HH:mm"));
     picker->setAccessibleName(label);
     layout->addWidget(picker);
     return row;
@@ -36,8 +35,8 @@ QWidget* labelledPicker(const QString& label, QTimeEdit* picker, QWidget* parent
 HoursBlock::HoursBlock(bool nextDayHint, QWidget* parent) : QWidget(parent)
 {
     m_toggle = new QCheckBox(QStringLiteral("Renseigner les horaires"), this);
-    m_start = new QTimeEdit;
-    m_end = new QTimeEdit;
+    m_start = new TimeField;
+    m_end = new TimeField;
     m_startRow = labelledPicker(QStringLiteral("Début"), m_start, this);
     m_endRow = labelledPicker(QStringLiteral("Fin"), m_end, this);
 

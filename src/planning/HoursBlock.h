@@ -1,11 +1,12 @@
 #pragma once
 
+#include "ui/TimeField.h"
+
 #include <QTime>
 #include <QWidget>
 
 class QCheckBox;
 class QLabel;
-class QTimeEdit;
 class RowOrColumnLayout;
 
 // The working hours of a day panel: the toggle "Renseigner les horaires" and,
@@ -23,8 +24,8 @@ public:
     void setHours(bool hasHours, const QTime& start, const QTime& end);
 
     QCheckBox* toggle() const { return m_toggle; }
-    QTimeEdit* startPicker() const { return m_start; }
-    QTimeEdit* endPicker() const { return m_end; }
+    TimeField* startPicker() const { return m_start; }
+    TimeField* endPicker() const { return m_end; }
     QLabel* nextDayLabel() const { return m_hint; }
 
 signals:
@@ -38,8 +39,8 @@ private:
     QCheckBox* m_toggle;
     QWidget* m_startRow;
     QWidget* m_endRow;
-    QTimeEdit* m_start;
-    QTimeEdit* m_end;
+    TimeField* m_start;
+    TimeField* m_end;
     QLabel* m_hint = nullptr;
     RowOrColumnLayout* m_layout;
 };

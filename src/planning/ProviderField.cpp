@@ -4,6 +4,7 @@
 #include "platform/SymbolIcon.h"
 #include "team/ClientEditor.h"
 #include "text/NameSort.h"
+#include "ui/Mnemonics.h"
 
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -60,7 +61,7 @@ void ProviderField::rebuildMenu()
 {
     m_menu->clear();
     for (const Client& client : sortClientsByName(m_store.clients())) {
-        QAction* choice = m_menu->addAction(client.name);
+        QAction* choice = m_menu->addAction(escapeMnemonics(client.name));
         const QString name = client.name;
         connect(choice, &QAction::triggered, this, [this, name] { replaceText(name); });
     }

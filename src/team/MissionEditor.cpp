@@ -5,14 +5,15 @@
 #include "model/DayKeys.h"
 #include "model/Store.h"
 #include "team/CrewConflicts.h"
+#include "ui/DateField.h"
 #include "ui/EditorSheet.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/Labels.h"
+#include "ui/Mnemonics.h"
 #include "ui/Typography.h"
 #include "ui/SheetForm.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -22,14 +23,6 @@
 #include <QVBoxLayout>
 
 namespace {
-
-QDateEdit* datePicker(QWidget* parent)
-{
-    auto* picker = new QDateEdit(parent);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-    return picker;
-}
 
 // The same time of day on another calendar day.
 QDateTime onDay(const QDate& day, const QDateTime& keepTimeOf)
@@ -48,8 +41,8 @@ MissionEditor::MissionEditor(Store& store, const Mission& mission, QWidget* pare
 
     m_title = new QLineEdit(m_mission.title, this);
     m_location = new QLineEdit(m_mission.location, this);
-    m_start = datePicker(this);
-    m_end = datePicker(this);
+    m_start = new DateField(this);
+    m_end = new DateField(this);
     m_notes = new GrowingTextEdit(3, 6, this);
     {
         const QSignalBlocker blocker(m_notes);
@@ -159,9 +152,7 @@ void MissionEditor::rebuildToggles()
         toggle->deleteLater();
     m_toggles.clear();
     for (const Person& person : m_store.people()) {
-        // "&&" so that an ampersand in a name shows as itself, not as a shortcut.
-        QString label = person.name + QStringLiteral(" · ") + person.role;
-        auto* toggle = new QCheckBox(label.replace(QLatin1Char('&'), QStringLiteral("&&")));
+        auto* toggle = new QCheckBox(escapeMnemonics(person.name + QStringLiteral(" · ") + person.role));
         toggle->setChecked(m_mission.crew.contains(person.id));
         const QUuid id = person.id;
         connect(toggle, &QCheckBox::clicked, this, [this, id](bool on) { crewToggled(id, on); });

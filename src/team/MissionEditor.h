@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/DateField.h"
+
 #include "model/Mission.h"
 
 #include <QDialog>
@@ -8,7 +10,6 @@
 
 class GrowingTextEdit;
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,8 +34,8 @@ public:
 
     QLineEdit* titleField() const { return m_title; }
     QLineEdit* locationField() const { return m_location; }
-    QDateEdit* startPicker() const { return m_start; }
-    QDateEdit* endPicker() const { return m_end; }
+    DateField* startPicker() const { return m_start; }
+    DateField* endPicker() const { return m_end; }
     GrowingTextEdit* notesField() const { return m_notes; }
     QList<QCheckBox*> crewToggles() const { return m_toggles; }
     QLabel* conflictLabel() const { return m_conflictText; }
@@ -59,8 +60,8 @@ private:
     QStringList m_conflicts;
     QLineEdit* m_title;
     QLineEdit* m_location;
-    QDateEdit* m_start;
-    QDateEdit* m_end;
+    DateField* m_start;
+    DateField* m_end;
     GrowingTextEdit* m_notes;
     QLabel* m_noPeople;
     QVBoxLayout* m_togglesLayout;

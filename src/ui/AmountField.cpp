@@ -1,5 +1,6 @@
 #include "ui/AmountField.h"
 
+#include "ui/FieldRefusal.h"
 #include "ui/KorTheme.h"
 
 #include <QSignalBlocker>
@@ -15,13 +16,32 @@ bool isSpaceSeparator(const QString& separator)
     return separator.size() == 1 && typedSpaces.contains(separator.at(0));
 }
 
+// The number without a euro sign or "EUR" written before or after it; a minus
+// sign may come before the sign, as amounts are shown in some locales.
+QString withoutCurrency(const QString& typed)
+{
+    for (const QString& currency : {QStringLiteral("€"), QStringLiteral("EUR")}) {
+        QString text = typed;
+        QString sign;
+        if (text.startsWith(QLatin1Char('-')) && text.mid(1).trimmed().startsWith(currency, Qt::CaseInsensitive)) {
+            sign = QStringLiteral("-");
+            text = text.mid(1).trimmed();
+        }
+        if (text.startsWith(currency, Qt::CaseInsensitive))
+            return sign + text.mid(currency.size()).trimmed();
+        if (text.endsWith(currency, Qt::CaseInsensitive))
+            return text.chopped(currency.size()).trimmed();
+    }
+    return typed;
+}
+
 } // namespace
 
 AmountReading readAmount(const QString& text, const QLocale& locale)
 {
-    QString typed = text.trimmed();
-    if (typed.isEmpty()) {
-        return {true, std::nullopt};
+    QString typed = withoutCurrency(text.trimmed());
+    if (text.trimmed().isEmpty()) {
+        return {true, std::nullopt, QString()};
     }
     const QString group = locale.groupSeparator();
     if (isSpaceSeparator(group)) {
@@ -35,10 +55,17 @@ AmountReading readAmount(const QString& text, const QLocale& locale)
     }
     bool ok = false;
     const double value = locale.toDouble(typed, &ok);
-    if (!ok || !std::isfinite(value) || std::abs(value) >= amountMagnitudeLimit) {
-        return {};
+    if (ok && std::isfinite(value) && std::abs(value) >= amountMagnitudeLimit) {
+        return {false, std::nullopt,
+                QStringLiteral(
+                    "Ce montant est trop grand : il doit rester sous mille milliards. Il ne sera pas enregistré.")};
     }
-    return {true, value};
+    if (!ok || !std::isfinite(value)) {
+        return {false, std::nullopt,
+                QStringLiteral("Ce texte n’est pas un montant : tapez un nombre comme ") + amountText(450.5, locale)
+                    + QStringLiteral(", avec ou sans « € ». Il ne sera pas enregistré.")};
+    }
+    return {true, value, QString()};
 }
 
 std::optional<double> parseAmount(const QString& text, const std::optional<double>& previous, const QLocale& locale)
@@ -52,6 +79,12 @@ QString amountText(const std::optional<double>& amount, const QLocale& locale)
     if (!amount) {
         return QString();
     }
+    // Cents that end in 0 keep it, as money is written: 450,50 and not 450,5.
+    const QString shortest = QString::number(*amount, 'f', QLocale::FloatingPointShortest);
+    const qsizetype point = shortest.indexOf(QLatin1Char('.'));
+    if (point >= 0 && shortest.size() - point == 2) {
+        return locale.toString(*amount, 'f', 2);
+    }
     return locale.toString(*amount, 'f', QLocale::FloatingPointShortest);
 }
 
@@ -59,7 +92,7 @@ AmountField::AmountField(QWidget* parent) : QLineEdit(parent)
 {
     connect(this, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_edited = true;
-        showRefused(!readAmount(text).readable);
+        showRefused(readAmount(text).refusal);
     });
     connect(this, &QLineEdit::editingFinished, this, &AmountField::commit);
 }
@@ -68,7 +101,7 @@ void AmountField::setAmount(const std::optional<double>& amount)
 {
     m_amount = amount;
     m_edited = false;
-    showRefused(false);
+    showRefused(QString());
     const QString text = amountText(amount);
     if (this->text() != text) {
         const QSignalBlocker blocker(this);
@@ -96,8 +129,13 @@ void AmountField::commit()
     emit amountCommitted(m_amount);
 }
 
-void AmountField::showRefused(bool refused)
+void AmountField::showRefused(const QString& refusal)
 {
+    const bool refused = !refusal.isEmpty();
+    if (refused)
+        showRefusal(this, refusal);
+    else
+        clearRefusal(this);
     if (refused == m_refused) {
         return;
     }
@@ -110,5 +148,4 @@ void AmountField::showRefused(bool refused)
         colours.setColor(QPalette::Text, m_plainText);
     }
     setPalette(colours);
-    setToolTip(refused ? QStringLiteral("Ce texte n’est pas un montant : il ne sera pas enregistré.") : QString());
 }

@@ -13,6 +13,7 @@ struct AmountReading
 {
     bool readable = false;
     std::optional<double> value; // absent for an empty text
+    QString refusal;             // why the text is no amount, for the user
 };
 
 // The largest magnitude an amount may have: beyond it a typed number is a
@@ -22,7 +23,8 @@ inline constexpr double amountMagnitudeLimit = 1e12;
 // Reads a typed amount in the locale's decimal notation. Spaces and no-break
 // spaces between thousands are the locale's group separator when it is a
 // space, and "." is read as the decimal separator where it groups nothing
-// (the numeric keypad types it on French layouts). Only finite amounts below
+// (the numeric keypad types it on French layouts). A euro sign or "EUR" may
+// stand before or after the number. Only finite amounts below
 // `amountMagnitudeLimit` are readable.
 AmountReading readAmount(const QString& text, const QLocale& locale = QLocale());
 
@@ -30,11 +32,13 @@ AmountReading readAmount(const QString& text, const QLocale& locale = QLocale())
 std::optional<double> parseAmount(const QString& text, const std::optional<double>& previous,
                                   const QLocale& locale = QLocale());
 
-// The shortest text that reads back to exactly the amount; empty for none.
+// The shortest text that reads back to exactly the amount, with two decimals
+// where the cents end in 0 ("450,50", "450", "12 345,678"); empty for none.
 QString amountText(const std::optional<double>& amount, const QLocale& locale = QLocale());
 
 // A line edit for an amount. It never refuses a keystroke: text that can't be
-// read is shown as refused while it is typed, and is replaced by the stored
+// read is shown as refused while it is typed (in red, and why in the tooltip
+// and the accessible description), and is replaced by the stored
 // amount's text when the edit ends. An edit ends with Return or when the
 // field loses focus; only then, and only after the user changed the text, is
 // `amountCommitted` emitted, so tabbing through rewrites nothing.
@@ -63,7 +67,7 @@ signals:
     void amountCommitted(const std::optional<double>& amount);
 
 private:
-    void showRefused(bool refused);
+    void showRefused(const QString& refusal);
 
     std::optional<double> m_amount;
     bool m_edited = false;

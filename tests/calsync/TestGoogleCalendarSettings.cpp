@@ -8,6 +8,10 @@
 #include "calsync/SyncPreferences.h"
 #include "model/Store.h"
 #include "platform/MemoryCalendarStore.h"
+#include "ui/DateField.h"
+
+#include "support/ShownText.h"
+#include "support/TypingInFields.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -212,6 +216,59 @@ private slots:
         QCOMPARE(rig.page->end(), oldEnd.addDays(10)); // an earlier start leaves the end alone
         end->setDate(oldEnd.addDays(-50)); // not offered
         QCOMPARE(rig.page->end(), oldEnd.addDays(-40));
+    }
+
+    void typedPeriod_data()
+    {
+        QTest::addColumn<bool>("intoStart");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QDate>("start");
+        QTest::addColumn<QDate>("end");
+        QTest::addColumn<QString>("shown");
+        const QDate opened(2027, 2, 8);
+        QTest::newRow("end next month") << false << u"03/03/2027"_s << opened << QDate(2027, 3, 3) << u"3 mars 2027"_s;
+        QTest::newRow("end without slashes")
+            << false << u"07032027"_s << opened << QDate(2027, 3, 7) << u"7 mars 2027"_s;
+        QTest::newRow("end before the start") << false << u"01/02/2027"_s << opened << opened << u"8 févr. 2027"_s;
+        QTest::newRow("start past the end")
+            << true << u"10/02/2027"_s << QDate(2027, 2, 10) << QDate(2027, 2, 10) << u"10 févr. 2027"_s;
+    }
+
+    // "Du" and "Au" typed in the short form as a user does, whatever the fields show.
+    void typedPeriod()
+    {
+        QFETCH(bool, intoStart);
+        QFETCH(QString, typed);
+        QFETCH(QDate, start);
+        QFETCH(QDate, end);
+        QFETCH(QString, shown);
+        PageRig rig;
+        rig.show();
+        QApplication::setActiveWindow(rig.page.get());
+        auto* startField = rig.find<DateField>(u"startDate"_s);
+        auto* endField = rig.find<DateField>(u"endDate"_s);
+        startField->setDate(QDate(2027, 2, 8));
+        endField->setDate(QDate(2027, 2, 8));
+        DateField* field = intoStart ? startField : endField;
+        QVERIFY(typeIntoSection(field, QDateTimeEdit::DaySection, typed));
+        QCOMPARE(rig.page->start(), start);
+        QCOMPARE(rig.page->end(), end);
+        QCOMPARE(field->text(), shown);
+        QCOMPARE(field->toolTip().isEmpty(), end != QDate(2027, 2, 8) || intoStart);
+    }
+
+    // Names holding "&" show as they are written in the pickers.
+    void ampersandsShowAsTyped()
+    {
+        PageRig rig;
+        rig.memory.addCalendar({u"google/famille"_s, u"Famille & amis"_s, u"Google"_s, true});
+        Person duo = person(u"Laurel & Hardy"_s);
+        rig.store.upsertPerson(duo);
+        rig.connection->setLink(u"google/famille"_s, duo.id);
+        rig.show();
+        rig.pick(rig.personPicker(), rig.personPicker()->findText(u"Laurel & Hardy"_s));
+        QCOMPARE(shownText(rig.personPicker()), u"Laurel & Hardy"_s);
+        QCOMPARE(shownText(rig.calendarPicker()), u"Google · Famille & amis"_s);
     }
 
     void preferGoogleNote()

@@ -2,6 +2,9 @@
 
 #include "planning/AvailabilityEditor.h"
 
+#include "support/TypingInFields.h"
+
+#include <QApplication>
 #include <QDateEdit>
 #include <QDir>
 #include <QLabel>
@@ -49,6 +52,8 @@ private slots:
     void apply_data();
     void apply();
     void startMovesTheEnd();
+    void typedPeriod_data();
+    void typedPeriod();
     void cancelWritesNothing();
     void deletedCollaborator();
     void failedSaveClosesAllTheSame();
@@ -146,6 +151,59 @@ void TestAvailabilityEditor::startMovesTheEnd()
     QCOMPARE(editor.end(), QDate(2025, 2, 6));
     QVERIFY(editor.applyButton()->isEnabled());
     QVERIFY(editor.clearButton()->isEnabled());
+}
+
+void TestAvailabilityEditor::typedPeriod_data()
+{
+    QTest::addColumn<bool>("intoStart");
+    QTest::addColumn<QDateTimeEdit::Section>("clicked");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<bool>("refused");
+    const QDate opened(2027, 2, 8);
+    const auto day = QDateTimeEdit::DaySection;
+    const auto month = QDateTimeEdit::MonthSection;
+    QTest::newRow("end in the next month") << false << day << "03/03/2027" << opened << QDate(2027, 3, 3) << false;
+    QTest::newRow("end without slashes") << false << month << "07032027" << opened << QDate(2027, 3, 7) << false;
+    QTest::newRow("end before the start") << false << day << "01/02/2027" << opened << opened << true;
+    QTest::newRow("start past the end") << true << day << "10/02/2027" << QDate(2027, 2, 10) << QDate(2027, 2, 10)
+                                        << false;
+}
+
+// Dates typed into "Du" and "Au" as a user does, then "Appliquer": exactly the
+// typed period is written, and an "Au" before "Du" is refused where it was typed.
+void TestAvailabilityEditor::typedPeriod()
+{
+    QFETCH(bool, intoStart);
+    QFETCH(QDateTimeEdit::Section, clicked);
+    QFETCH(QString, typed);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(bool, refused);
+    m_fx.setUp();
+    AvailabilityEditor editor(*m_fx.store, m_fx.annaID, QDate(2027, 2, 8));
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    DateField* field = intoStart ? editor.startPicker() : editor.endPicker();
+    QVERIFY(typeIntoSection(field, clicked, typed));
+    QCOMPARE(editor.start(), start);
+    QCOMPARE(editor.end(), end);
+    QCOMPARE(field->toolTip().isEmpty(), !refused);
+    if (refused) {
+        QCOMPARE(field->text(), QStringLiteral("08/02/2027"));
+        QCOMPARE(field->toolTip(),
+                 QStringLiteral("« 01/02/2027 » n’est pas retenu : la date ne peut pas précéder le 08/02/2027."));
+        QCOMPARE(field->accessibleDescription(), field->toolTip());
+        dayPanelShot(&editor, QStringLiteral("period-end-refused"));
+        QVERIFY(field->isRefused());
+        QVERIFY(field->palette().color(QPalette::Text) != editor.startPicker()->palette().color(QPalette::Text));
+    }
+    editor.applyButton()->click();
+    QStringList days;
+    for (QDate day = start; day <= end; day = day.addDays(1))
+        days << dateKey(day) + QStringLiteral("=Disponible");
+    QCOMPARE(storedDays(m_fx.savedAnna()), days);
 }
 
 void TestAvailabilityEditor::cancelWritesNothing()

@@ -7,6 +7,8 @@
 #include "ui/AmountField.h"
 #include "ui/GrowingTextEdit.h"
 
+#include "support/TypingInFields.h"
+
 #include <QCheckBox>
 #include <QAction>
 #include <QLabel>
@@ -85,6 +87,8 @@ private slots:
     void amountTypedThenAnotherDay();
     void amountRecommitted();
     void hours();
+    void typedHours_data();
+    void typedHours();
     void nineOClockOnClockChangeDays_data();
     void nineOClockOnClockChangeDays();
     void anotherDayShowsItsOwnValues();
@@ -111,9 +115,8 @@ void TestDayDetailPanel::opening_data()
                                                       "À facturer",    "09:00", "18:00", ""}
                                        << false << QStringLiteral("Anna Lefèvre · ");
     QTest::newRow("stored day") << true << QStringLiteral("Régie")
-                                << QStringList{"Option", "Canal Prod",   "Studio 4",
-                                               "450,5",  "Intermittent", "Payé",
-                                               "08:30",  "17:15",        "Badge à l’accueil"}
+                                << QStringList{"Option", "Canal Prod", "Studio 4", "450,50",           "Intermittent",
+                                               "Payé",   "08:30",      "17:15",    "Badge à l’accueil"}
                                 << true << QStringLiteral("Anna Lefèvre · Régie");
 }
 
@@ -306,8 +309,8 @@ void TestDayDetailPanel::amounts_data()
     const QVariant kept(100.0);
     QTest::newRow("emptied: absent") << "" << QVariant() << "";
     QTest::newRow("zero") << "0" << QVariant(0.0) << "0";
-    QTest::newRow("decimal comma") << "450,5" << QVariant(450.5) << "450,5";
-    QTest::newRow("grouped with a space") << "1 234,5" << QVariant(1234.5) << QStringLiteral("1\u202F234,5");
+    QTest::newRow("decimal comma") << "450,5" << QVariant(450.5) << "450,50";
+    QTest::newRow("grouped with a space") << "1 234,5" << QVariant(1234.5) << QStringLiteral("1\u202F234,50");
     QTest::newRow("keypad point") << "12345.67" << QVariant(12345.67) << QStringLiteral("12\u202F345,67");
     QTest::newRow("inf") << "inf" << kept << "100";
     QTest::newRow("nan") << "nan" << kept << "100";
@@ -426,6 +429,54 @@ void TestDayDetailPanel::hours()
     QTest::mouseClick(hours->toggle(), Qt::LeftButton, {}, QPoint(6, hours->toggle()->height() / 2));
     QCOMPARE(hours->startPicker()->time(), QTime(22, 0));
     QCOMPARE(hours->endPicker()->time(), QTime(6, 0));
+}
+
+void TestDayDetailPanel::typedHours_data()
+{
+    QTest::addColumn<bool>("end");
+    QTest::addColumn<QDateTimeEdit::Section>("clicked");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QTime>("stored");
+    const auto hour = QDateTimeEdit::HourSection;
+    const auto minute = QDateTimeEdit::MinuteSection;
+    QTest::newRow("start on the hour") << false << hour << "08:30" << QTime(8, 30);
+    QTest::newRow("end on the hour") << true << hour << "19:45" << QTime(19, 45);
+    QTest::newRow("start on the minutes") << false << minute << "0830" << QTime(8, 30);
+    QTest::newRow("end one digit each") << true << minute << "9:5" << QTime(9, 5);
+    QTest::newRow("end 24:00 refused") << true << hour << "24:00" << QTime();
+}
+
+// Typed where the user clicked, then Tab: the day holds the typed time.
+void TestDayDetailPanel::typedHours()
+{
+    QFETCH(bool, end);
+    QFETCH(QDateTimeEdit::Section, clicked);
+    QFETCH(QString, typed);
+    QFETCH(QTime, stored);
+    DayDetails hoursOn = defaultDayDetails(monday);
+    hoursOn.hasHours = true;
+    hoursOn.start = QDateTime(monday, QTime(9, 30));
+    hoursOn.end = QDateTime(monday, QTime(18, 45));
+    m_fx.setUp(annaOn(monday, Availability::available, hoursOn));
+    DayDetailPanel panel(*m_fx.store, m_fx.annaID, monday);
+    panel.resize(900, 420);
+    panel.show();
+    QApplication::setActiveWindow(&panel);
+    const QByteArray file = m_fx.planning();
+    TimeField* field = end ? panel.hoursBlock()->endPicker() : panel.hoursBlock()->startPicker();
+    QVERIFY(typeIntoSection(field, clicked, typed));
+
+    const DayDetails saved = detailsOn(m_fx.savedAnna(), monday);
+    if (!stored.isValid()) {
+        QCOMPARE(m_fx.planning(), file);
+        QCOMPARE(field->time(), QTime(18, 45));
+        QVERIFY(!field->toolTip().isEmpty());
+        return;
+    }
+    QVERIFY(m_fx.savedOnceSince(file));
+    QCOMPARE(field->text(), stored.toString(QStringLiteral("HH:mm")));
+    QCOMPARE(end ? saved.end : saved.start, QDateTime(monday, stored));
+    QCOMPARE(end ? saved.start : saved.end, QDateTime(monday, end ? QTime(9, 30) : QTime(18, 45)));
 }
 
 void TestDayDetailPanel::nineOClockOnClockChangeDays_data()

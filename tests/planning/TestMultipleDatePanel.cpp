@@ -13,6 +13,8 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTimeEdit>
+
+#include "support/TypingInFields.h"
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -107,6 +109,10 @@ void fill(MultipleDatePanel& panel, const QString& edit)
         panel.hoursBlock()->startPicker()->setTime(QTime::fromString(value));
     else if (field == QStringLiteral("end"))
         panel.hoursBlock()->endPicker()->setTime(QTime::fromString(value));
+    else if (field == QStringLiteral("typedStart"))
+        QVERIFY(typeIntoSection(panel.hoursBlock()->startPicker(), QDateTimeEdit::HourSection, value));
+    else if (field == QStringLiteral("typedEnd"))
+        QVERIFY(typeIntoSection(panel.hoursBlock()->endPicker(), QDateTimeEdit::MinuteSection, value));
     else if (field == QStringLiteral("hours")) {
         clickToggle(panel.hoursBlock()->toggle());
         panel.hoursBlock()->startPicker()->setTime(QTime::fromString(value.section(QLatin1Char('-'), 0, 0)));
@@ -266,6 +272,10 @@ void TestMultipleDatePanel::apply_data()
         << QStringList{"·|||on 08:30-17:15||nil|nil|nil",
                        "Indisponible|Ancien|Studio|on 08:30-17:15|Badge|300|true|Payé",
                        "Disponible|||on 08:30-17:15||nil|nil|nil"};
+    QTest::newRow("typed hours") << QStringList{"toggle", "typedStart=08:30", "typedEnd=9:5"}
+                                 << QStringList{"·|||on 08:30-09:05||nil|nil|nil",
+                                                "Indisponible|Ancien|Studio|on 08:30-09:05|Badge|300|true|Payé",
+                                                "Disponible|||on 08:30-09:05||nil|nil|nil"};
     QTest::newRow("texts are trimmed") << QStringList{"provider=  Canal Prod \n", "status=Indisponible"}
                                        << QStringList{
                                               "Indisponible|Canal Prod||off 09:00-18:00||nil|nil|nil",

@@ -3,6 +3,8 @@
 #include "planning/ProviderField.h"
 #include "team/ClientEditor.h"
 
+#include "support/ShownText.h"
+
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -23,20 +25,13 @@ Client client(const QString& name)
 QStringList openedMenu(ProviderField& field)
 {
     emit field.menu()->aboutToShow();
-    QStringList texts;
-    for (const QAction* action : field.menu()->actions())
-        texts << (action->isSeparator() ? QStringLiteral("—") : action->text());
-    return texts;
+    return shownMenuTexts(field.menu());
 }
 
 QAction* menuAction(ProviderField& field, const QString& text)
 {
-    emit field.menu()->aboutToShow();
-    for (QAction* action : field.menu()->actions()) {
-        if (action->text() == text)
-            return action;
-    }
-    return nullptr;
+    const qsizetype shown = openedMenu(field).indexOf(text);
+    return shown < 0 ? nullptr : field.menu()->actions().value(shown);
 }
 
 } // namespace
@@ -76,6 +71,8 @@ void TestProviderField::menuOrder_data()
     QTest::addColumn<QStringList>("clients");
     QTest::addColumn<QStringList>("menu");
     QTest::newRow("no client") << QStringList{} << QStringList{"—", "Nouveau client…"};
+    QTest::newRow("ampersands") << QStringList{"Durand & Fils", "B&B", "&"}
+                                << QStringList{"&", "B&B", "Durand & Fils", "—", "Nouveau client…"};
     QTest::newRow("case and accents") << QStringList{"beta", "Alpha", "éclair"}
                                       << QStringList{"Alpha", "beta", "éclair", "—", "Nouveau client…"};
     QTest::newRow("equal names keep their order")
@@ -108,16 +105,16 @@ void TestProviderField::menuFollowsTheStore()
 
 void TestProviderField::choosingReplacesTheText()
 {
-    m_fx.store->setClients({client(QStringLiteral("Alpha Productions"))});
+    m_fx.store->setClients({client(QStringLiteral("Durand & Fils"))});
     const QByteArray before = m_fx.planning();
     ProviderField field(*m_fx.store);
     QSignalSpy edits(&field, &ProviderField::textEdited);
-    QTest::keyClicks(field.lineEdit(), QStringLiteral("Alp"));
+    QTest::keyClicks(field.lineEdit(), QStringLiteral("Dur"));
     QCOMPARE(edits.count(), 3);
-    menuAction(field, QStringLiteral("Alpha Productions"))->trigger();
-    QCOMPARE(field.text(), QStringLiteral("Alpha Productions"));
+    menuAction(field, QStringLiteral("Durand & Fils"))->trigger();
+    QCOMPARE(field.text(), QStringLiteral("Durand & Fils"));
     QCOMPARE(edits.count(), 4);
-    QCOMPARE(edits.last().at(0).toString(), QStringLiteral("Alpha Productions"));
+    QCOMPARE(edits.last().at(0).toString(), QStringLiteral("Durand & Fils"));
     // The field only edits its text: nothing is saved by it.
     QCOMPARE(m_fx.planning(), before);
 

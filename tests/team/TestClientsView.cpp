@@ -557,7 +557,7 @@ void TestClientsView::nonFiniteRatesRefused()
         QCOMPARE(ClientEditor::parseRate(text, previous), previous);
     QCOMPARE(ClientEditor::parseRate(QStringLiteral("1\u202F250,5"), previous), std::optional<double>(1250.5));
     QCOMPARE(ClientEditor::parseRate(QStringLiteral("  "), previous), std::optional<double>());
-    QCOMPARE(ClientEditor::rateFieldText(1250.5), QStringLiteral("1\u202F250,5"));
+    QCOMPARE(ClientEditor::rateFieldText(1250.5), QStringLiteral("1\u202F250,50"));
 }
 
 void TestClientsView::logoChosenThenCancelled()

@@ -9,6 +9,10 @@
 #include "team/MissionEditor.h"
 #include "team/MissionsView.h"
 
+#include "support/ShownText.h"
+#include "support/TypingInFields.h"
+
+#include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QFile>
@@ -83,6 +87,8 @@ private slots:
     void openingWritesNothing();
     void tickingMovesToTheEnd();
     void toggleShowsAmpersand();
+    void typedDates_data();
+    void typedDates();
     void noPeopleHint();
     void savingExistingMissionDoesNotConflictWithItself();
 
@@ -289,13 +295,55 @@ void TestMissions::toggleShowsAmpersand()
 {
     const Person duo = makePerson(QStringLiteral("Laurel & Hardy"), QStringLiteral("Son & lumière"));
     m_fx.store->setPeople({duo});
-    MissionEditor editor(*m_fx.store, mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 4)));
+    const Mission clip = mission(QStringLiteral("Clip & Co"), QDate(2024, 3, 4), QDate(2024, 3, 4), {duo.id});
+    MissionEditor editor(*m_fx.store, clip);
     QCOMPARE(editor.crewToggles().size(), 1);
     QCheckBox* toggle = editor.crewToggles()[0];
     // No letter of the name becomes a keyboard shortcut, and both ampersands show.
     QVERIFY(QKeySequence::mnemonic(toggle->text()).isEmpty());
-    QCOMPARE(toggle->text().replace(QStringLiteral("&&"), QStringLiteral("&")),
-             QStringLiteral("Laurel & Hardy · Son & lumière"));
+    QCOMPARE(shownText(toggle), QStringLiteral("Laurel & Hardy · Son & lumière"));
+
+    // The list's card shows the title and the crew as they are written.
+    m_fx.store->setMissions({clip});
+    MissionsView view(*m_fx.store);
+    QStringList shown;
+    for (QWidget* widget : view.cards().value(0)->findChildren<QWidget*>())
+        shown << shownText(widget);
+    QVERIFY2(shown.contains(QStringLiteral("Clip & Co")), qPrintable(shown.join(u'|')));
+    QVERIFY2(shown.contains(QStringLiteral("Laurel & Hardy")), qPrintable(shown.join(u'|')));
+}
+
+void TestMissions::typedDates_data()
+{
+    QTest::addColumn<bool>("intoStart");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QDate>("start");
+    QTest::addColumn<QDate>("end");
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("end") << false << "10/03/2024" << QDate(2024, 3, 4) << QDate(2024, 3, 10) << false;
+    QTest::newRow("end without slashes") << false << "08032024" << QDate(2024, 3, 4) << QDate(2024, 3, 8) << false;
+    QTest::newRow("end before the start") << false << "01/03/2024" << QDate(2024, 3, 4) << QDate(2024, 3, 6) << true;
+    QTest::newRow("start past the end") << true << "12/03/2024" << QDate(2024, 3, 12) << QDate(2024, 3, 12) << false;
+    QTest::newRow("start on a leap day") << true << "29/02/2024" << QDate(2024, 2, 29) << QDate(2024, 3, 6) << false;
+}
+
+// "Début" and "Fin" typed as a user does: the working copy holds the typed
+// day at the time of day it had.
+void TestMissions::typedDates()
+{
+    QFETCH(bool, intoStart);
+    QFETCH(QString, typed);
+    QFETCH(QDate, start);
+    QFETCH(QDate, end);
+    QFETCH(bool, refused);
+    MissionEditor editor(*m_fx.store, mission(QStringLiteral("Clip"), QDate(2024, 3, 4), QDate(2024, 3, 6)));
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    DateField* field = intoStart ? editor.startPicker() : editor.endPicker();
+    QVERIFY(typeIntoSection(field, QDateTimeEdit::DaySection, typed));
+    QCOMPARE(editor.workingCopy().start, QDateTime(start, QTime(10, 30)));
+    QCOMPARE(editor.workingCopy().end, QDateTime(end, QTime(10, 30)));
+    QCOMPARE(field->toolTip().isEmpty(), !refused);
 }
 
 void TestMissions::noPeopleHint()

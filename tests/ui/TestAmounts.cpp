@@ -1,6 +1,8 @@
 #include "ui/AmountField.h"
 #include "ui/MoneyText.h"
 
+#include <QApplication>
+#include <QKeyEvent>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -19,6 +21,8 @@ private slots:
     void readsTypedAmounts();
     void shortestText_data();
     void shortestText();
+    void shownText_data();
+    void shownText();
     void fieldCommitsOnlyEdits();
     void fieldRestoresRefusedText();
     void money_data();
@@ -31,6 +35,18 @@ namespace {
 
 const QString nnbsp = QStringLiteral("\u202F");
 const QString nbsp = QStringLiteral("\u00A0");
+
+// Keys typed one by one, "€" included (QTest::keyClicks knows ASCII only).
+void typeKeys(QWidget* field, const QString& text)
+{
+    for (const QChar c : text) {
+        const auto key = Qt::Key(c.toUpper().unicode());
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(field, &press);
+        QApplication::sendEvent(field, &release);
+    }
+}
 
 } // namespace
 
@@ -68,6 +84,21 @@ void TestAmounts::readsTypedAmounts_data()
         {"en overflow", "en_US", QStringLiteral("1e999"), false, {}},
         {"de point groups", "de_DE", QStringLiteral("1.234,5"), true, 1234.5},
         {"de point is no decimal", "de_DE", QStringLiteral("450.50"), false, {}},
+        {"fr euro after", "fr_FR", QStringLiteral("300 €"), true, 300.0},
+        {"fr euro after, no space", "fr_FR", QStringLiteral("300€"), true, 300.0},
+        {"fr euro before", "fr_FR", QStringLiteral("€ 300"), true, 300.0},
+        {"fr EUR after", "fr_FR", QStringLiteral("300 EUR"), true, 300.0},
+        {"fr eur before", "fr_FR", QStringLiteral("eur300"), true, 300.0},
+        {"fr grouped cents and euro", "fr_FR", QStringLiteral("1 234,50 €"), true, 1234.5},
+        {"fr as shown", "fr_FR", QStringLiteral("-1") + nnbsp + QStringLiteral("234,50") + nbsp + QStringLiteral("€"),
+         true, -1234.5},
+        {"fr euro alone", "fr_FR", QStringLiteral("€"), false, {}},
+        {"fr two euros", "fr_FR", QStringLiteral("€300€"), false, {}},
+        {"fr dollars", "fr_FR", QStringLiteral("300 $"), false, {}},
+        {"fr euro inside", "fr_FR", QStringLiteral("3€00"), false, {}},
+        {"en euro before", "en_US", QStringLiteral("€1,234.50"), true, 1234.5},
+        {"en as shown negative", "en_US", QStringLiteral("-€1,234.50"), true, -1234.5},
+        {"en EUR after", "en_US", QStringLiteral("450.5 EUR"), true, 450.5},
     };
     for (const Row& row : rows) {
         QTest::newRow(row.name) << QString::fromLatin1(row.locale) << row.typed << row.readable << row.value;
@@ -83,6 +114,7 @@ void TestAmounts::readsTypedAmounts()
     const AmountReading reading = readAmount(typed, QLocale(locale));
     QCOMPARE(reading.readable, readable);
     QCOMPARE(reading.value, value);
+    QCOMPARE(reading.refusal.isEmpty(), readable);
     QCOMPARE(parseAmount(typed, 42.0, QLocale(locale)), readable ? value : Amount(42.0));
 }
 
@@ -107,6 +139,35 @@ void TestAmounts::shortestText()
         QCOMPARE(readAmount(text, locale).value, amount);
     }
     QCOMPARE(amountText(12345.67, QLocale(QStringLiteral("fr_FR"))), QStringLiteral("12") + nnbsp + "345,67");
+}
+
+void TestAmounts::shownText_data()
+{
+    QTest::addColumn<QString>("locale");
+    QTest::addColumn<double>("amount");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("fr cents ending in 0") << "fr_FR" << 450.5 << QStringLiteral("450,50");
+    QTest::newRow("fr whole") << "fr_FR" << 450.0 << QStringLiteral("450");
+    QTest::newRow("fr three decimals") << "fr_FR" << 12345.678 << QStringLiteral("12") + nnbsp + "345,678";
+    QTest::newRow("fr negative cents ending in 0") << "fr_FR" << -612.5 << QStringLiteral("-612,50");
+    QTest::newRow("fr tenth") << "fr_FR" << 0.1 << QStringLiteral("0,10");
+    QTest::newRow("en cents ending in 0") << "en_US" << 450.5 << QStringLiteral("450.50");
+    QTest::newRow("en whole") << "en_US" << 450.0 << QStringLiteral("450");
+    QTest::newRow("en three decimals") << "en_US" << 12345.678 << QStringLiteral("12,345.678");
+}
+
+// What the field shows for a stored amount, as money is written.
+void TestAmounts::shownText()
+{
+    QFETCH(QString, locale);
+    QFETCH(double, amount);
+    QFETCH(QString, shown);
+    QCOMPARE(amountText(amount, QLocale(locale)), shown);
+    QLocale::setDefault(QLocale(locale));
+    AmountField field;
+    field.setAmount(amount);
+    QCOMPARE(field.text(), shown);
+    QLocale::setDefault(QLocale::c());
 }
 
 void TestAmounts::fieldCommitsOnlyEdits()
@@ -149,16 +210,42 @@ void TestAmounts::fieldRestoresRefusedText()
     field.setFocus();
     field.selectAll();
     QTest::keyClicks(&field, QStringLiteral("12a"));
-    // Every key is kept on screen, and the field says it can't be read.
+    // Every key is kept on screen, and the field says it can't be read, and why.
     QCOMPARE(field.text(), QStringLiteral("12a"));
     QVERIFY(field.isRefused());
     QVERIFY(field.palette().color(QPalette::Text) != plain);
+    const QString why = QStringLiteral(
+        "Ce texte n’est pas un montant : tapez un nombre comme 450,50, avec ou sans « € ». Il ne sera pas enregistré.");
+    QCOMPARE(field.toolTip(), why);
+    QCOMPARE(field.accessibleDescription(), why);
     QCOMPARE(field.typedAmount(), Amount(300));
     QTest::keyClick(&field, Qt::Key_Return);
     QCOMPARE(committed.count(), 0);
     QCOMPARE(field.text(), QStringLiteral("300"));
     QVERIFY(!field.isRefused());
     QCOMPARE(field.palette().color(QPalette::Text), plain);
+    QCOMPARE(field.toolTip(), QString());
+    QCOMPARE(field.accessibleDescription(), QString());
+
+    // The reason follows the text: a readable edit takes it away, a huge one says so.
+    field.selectAll();
+    typeKeys(&field, QStringLiteral("300 €"));
+    QVERIFY(!field.isRefused());
+    QCOMPARE(field.toolTip(), QString());
+    QTest::keyClicks(&field, QStringLiteral("x"));
+    QCOMPARE(field.toolTip(), why);
+    field.selectAll();
+    QTest::keyClicks(&field, QStringLiteral("5000000000000"));
+    QCOMPARE(
+        field.toolTip(),
+        QStringLiteral("Ce montant est trop grand : il doit rester sous mille milliards. Il ne sera pas enregistré."));
+    QCOMPARE(field.accessibleDescription(), field.toolTip());
+    field.selectAll();
+    typeKeys(&field, QStringLiteral("1 234,50 €"));
+    field.commit();
+    QCOMPARE(committed.count(), 1);
+    QCOMPARE(field.amount(), Amount(1234.5));
+    QCOMPARE(field.toolTip(), QString());
     QLocale::setDefault(QLocale::c());
 }
 
