@@ -80,6 +80,19 @@ protected:
         }
         if (m_typing) {
             switch (event->key()) {
+            // Shift and AltGr come before many typed characters (all digits on
+            // a French keyboard): they end nothing.
+            case Qt::Key_Shift:
+            case Qt::Key_Control:
+            case Qt::Key_Alt:
+            case Qt::Key_AltGr:
+            case Qt::Key_Meta:
+            case Qt::Key_Super_L:
+            case Qt::Key_Super_R:
+            case Qt::Key_CapsLock:
+            case Qt::Key_NumLock:
+                event->accept();
+                return;
             case Qt::Key_Backspace:
             case Qt::Key_Delete:
             case Qt::Key_Left:

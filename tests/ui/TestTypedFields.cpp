@@ -42,6 +42,7 @@ private slots:
     void dates();
     void times_data();
     void times();
+    void shiftBeforeEveryKey();
     void escapeKeepsTheStoredDate();
     void refusalStaysUntilTheNextEdit();
 };
@@ -187,6 +188,33 @@ void TestTypedFields::times()
     QVERIFY(rig.next->hasFocus());
     QCOMPARE(rig.field->toolTip().isEmpty(), stored != start);
     QCOMPARE(rig.field->accessibleDescription(), rig.field->toolTip());
+}
+
+// A French keyboard types digits with Shift, and ":" needs it on most: the
+// Shift key pressed alone before each character ends nothing.
+void TestTypedFields::shiftBeforeEveryKey()
+{
+    QLocale::setDefault(QLocale(QStringLiteral("fr_FR")));
+    const auto typeShifted = [](QWidget* field, const QString& text) {
+        for (const QChar c : text) {
+            QTest::keyPress(field, Qt::Key_Shift);
+            QTest::keyClick(field, c.toLatin1(), Qt::ShiftModifier);
+            QTest::keyRelease(field, Qt::Key_Shift, Qt::ShiftModifier);
+        }
+    };
+    Rig<DateField> dates;
+    dates.field->setDate(QDate(2027, 2, 8));
+    QVERIFY(clickIntoSection(dates.field, QDateTimeEdit::DaySection));
+    typeShifted(dates.field, QStringLiteral("03/03/2027"));
+    QTest::keyClick(dates.field, Qt::Key_Tab);
+    QCOMPARE(dates.field->date(), QDate(2027, 3, 3));
+
+    Rig<TimeField> times;
+    times.field->setTime(QTime(9, 30));
+    QVERIFY(clickIntoSection(times.field, QDateTimeEdit::HourSection));
+    typeShifted(times.field, QStringLiteral("19:45"));
+    QTest::keyClick(times.field, Qt::Key_Tab);
+    QCOMPARE(times.field->time(), QTime(19, 45));
 }
 
 // Escape drops what was typed; Return takes it like Tab.
