@@ -161,14 +161,19 @@ void TestAvailabilityEditor::typedPeriod_data()
     QTest::addColumn<QDate>("start");
     QTest::addColumn<QDate>("end");
     QTest::addColumn<bool>("refused");
+    QTest::addColumn<bool>("byReturn");
     const QDate opened(2027, 2, 8);
     const auto day = QDateTimeEdit::DaySection;
     const auto month = QDateTimeEdit::MonthSection;
-    QTest::newRow("end in the next month") << false << day << "03/03/2027" << opened << QDate(2027, 3, 3) << false;
-    QTest::newRow("end without slashes") << false << month << "07032027" << opened << QDate(2027, 3, 7) << false;
-    QTest::newRow("end before the start") << false << day << "01/02/2027" << opened << opened << true;
+    QTest::newRow("end in the next month")
+        << false << day << "03/03/2027" << opened << QDate(2027, 3, 3) << false << false;
+    QTest::newRow("end without slashes") << false << month << "07032027" << opened << QDate(2027, 3, 7) << false
+                                         << false;
+    QTest::newRow("end before the start") << false << day << "01/02/2027" << opened << opened << true << false;
     QTest::newRow("start past the end") << true << day << "10/02/2027" << QDate(2027, 2, 10) << QDate(2027, 2, 10)
-                                        << false;
+                                        << false << false;
+    QTest::newRow("end, then Return applies")
+        << false << day << "03/03/2027" << opened << QDate(2027, 3, 3) << false << true;
 }
 
 // Dates typed into "Du" and "Au" as a user does, then "Appliquer": exactly the
@@ -181,12 +186,13 @@ void TestAvailabilityEditor::typedPeriod()
     QFETCH(QDate, start);
     QFETCH(QDate, end);
     QFETCH(bool, refused);
+    QFETCH(bool, byReturn);
     m_fx.setUp();
     AvailabilityEditor editor(*m_fx.store, m_fx.annaID, QDate(2027, 2, 8));
     editor.show();
     QApplication::setActiveWindow(&editor);
     DateField* field = intoStart ? editor.startPicker() : editor.endPicker();
-    QVERIFY(typeIntoSection(field, clicked, typed));
+    QVERIFY(typeIntoSection(field, clicked, typed, byReturn ? Qt::Key_Return : Qt::Key_Tab));
     QCOMPARE(editor.start(), start);
     QCOMPARE(editor.end(), end);
     QCOMPARE(field->toolTip().isEmpty(), !refused);
@@ -199,7 +205,10 @@ void TestAvailabilityEditor::typedPeriod()
         QVERIFY(field->isRefused());
         QVERIFY(field->palette().color(QPalette::Text) != editor.startPicker()->palette().color(QPalette::Text));
     }
-    editor.applyButton()->click();
+    if (byReturn)
+        QVERIFY(!editor.isVisible());
+    else
+        editor.applyButton()->click();
     QStringList days;
     for (QDate day = start; day <= end; day = day.addDays(1))
         days << dateKey(day) + QStringLiteral("=Disponible");
