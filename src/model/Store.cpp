@@ -87,8 +87,8 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
 // system refuses hard links, a copy.
 bool keepAsBackup(const QString& file, const QString& backup, QString* error)
 {
-    const QByteArray link = QFile::encodeName(
-        QFileInfo(backup).absolutePath() + u"/.planning-precedent-%1.tmp"_s.arg(::getpid()));
+    const QByteArray link =
+        QFile::encodeName(QFileInfo(backup).absolutePath() + u"/.planning-precedent-%1.tmp"_s.arg(::getpid()));
     // Left behind by a run of this process id that was killed.
     ::unlink(link.constData());
     // Through a symbolic link to the file it names, which is what the next write replaces.
@@ -156,14 +156,16 @@ double roundedToCents(double amount)
 
 } // namespace
 
-Store::Store(const QString& folder, QObject* parent)
-    : QObject(parent)
+Store::Store(const QString& folder, QObject* parent) : QObject(parent)
 {
-    m_folder = folder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/KorvanelCalendar"_s
-        : folder;
+    m_folder = folder.isEmpty() ? defaultFolder() : folder;
     m_url = QDir(m_folder).filePath(planningFileName);
     load();
+}
+
+QString Store::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/KorvanelCalendar"_s;
 }
 
 void Store::load()
@@ -208,8 +210,8 @@ void Store::load()
 
     if (!failure.isEmpty()) {
         QString message = u"Impossible de lire la sauvegarde : "_s + failure;
-        const QString recoveryName = freeRecoveryName(
-            QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_s));
+        const QString recoveryName =
+            freeRecoveryName(QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_s));
         if (QFileInfo::exists(m_url) && moveFile(m_url, QDir(m_folder).filePath(recoveryName))) {
             message += u" Le fichier a été conservé sous "_s + recoveryName + u"."_s;
         } else if (QFileInfo::exists(m_url)) {
@@ -242,8 +244,7 @@ bool Store::preserveUnreadableFile()
         m_unreadableLeftInPlace = false;
         return true;
     }
-    const QString name = freeRecoveryName(
-        QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_s));
+    const QString name = freeRecoveryName(QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_s));
     QString failure;
     const QString target = QDir(m_folder).filePath(name);
     if (moveFile(m_url, target) || copyToNewFile(m_url, target, &failure)) {
@@ -457,8 +458,7 @@ void Store::applyClientMerge(const ClientMerge& merge)
     emit clientsChanged();
     for (const ClientRename& rename : merge.renames) {
         const QString old = foldedTrimmed(rename.oldName);
-        renameProviders([&old](const QString& provider) { return foldedTrimmed(provider) == old; },
-                        rename.newName);
+        renameProviders([&old](const QString& provider) { return foldedTrimmed(provider) == old; }, rename.newName);
     }
     // Published once for all the renames, not once for each.
     if (!merge.renames.isEmpty())
@@ -481,8 +481,9 @@ void Store::mergeInvoices(const QList<TiimeInvoice>& incoming)
         }
         if (replaced)
             continue;
-        const bool known = std::any_of(m_invoices.cbegin(), m_invoices.cend(),
-                                       [&invoice](const TiimeInvoice& stored) { return textEquals(stored.id, invoice.id); });
+        const bool known = std::any_of(m_invoices.cbegin(), m_invoices.cend(), [&invoice](const TiimeInvoice& stored) {
+            return textEquals(stored.id, invoice.id);
+        });
         if (!known)
             m_invoices.append(invoice);
     }
