@@ -1,7 +1,9 @@
 #include "model/Store.h"
 
 #include "model/DayKeys.h"
+#include "model/FileFaults.h"
 #include "model/JsonReading.h"
+#include "model/RegularFile.h"
 #include "text/Folding.h"
 #include "text/NameKey.h"
 #include "text/Unicode.h"
@@ -9,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -102,25 +103,22 @@ bool keepAsBackup(const QString& file, const QString& backup, QString* error)
     return renamed;
 }
 
-// The whole file, with the spare capacity the planning reader parses in.
-bool readWholeFile(QFile& file, QByteArray& bytes)
+// Why the planning file could not be read, in French.
+QString readFailureText(const RegularFileRead& read, const QString& path)
 {
-    const qint64 size = std::max<qint64>(file.size(), 0);
-    bytes.reserve(size + jsonReadingPadding);
-    bytes.resize(size);
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 n = file.read(bytes.data() + done, size - done);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        done += n;
+    const QString quoted = u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
+    switch (read.failure) {
+    case FileReadFailure::notRegularFile:
+        return u"%1 n’est pas un fichier ordinaire mais %2."_s.arg(quoted, fileKindText(read.mode));
+    case FileReadFailure::cannotOpen:
+        return u"%1 n’a pas pu être ouvert : %2."_s.arg(quoted, readFailureReason(read.systemError));
+    case FileReadFailure::readError:
+        return u"%1 n’a pas pu être lu : %2."_s.arg(quoted, readFailureReason(read.systemError));
+    case FileReadFailure::tooLarge:
+    case FileReadFailure::none:
+        break;
     }
-    bytes.resize(done);
-    // A file that grew meanwhile is read to its end.
-    bytes += file.readAll();
-    return file.error() == QFileDevice::NoError;
+    return u"%1 n’a pas pu être lu."_s.arg(quoted);
 }
 
 // Moves a file within its folder without Qt's copy fallback, which leaves a copy
@@ -179,14 +177,12 @@ void Store::load()
     } else {
         if (!QFileInfo::exists(m_url))
             return;
-        QFile file(m_url);
-        if (!file.open(QIODevice::ReadOnly)) {
-            failure = file.errorString();
+        // With the spare capacity the planning reader parses in.
+        const RegularFileRead read = readRegularFile(m_url, noByteCap, jsonReadingPadding);
+        if (!read.bytes) {
+            failure = readFailureText(read, m_url);
         } else {
-            QByteArray bytes;
-            if (!readWholeFile(file, bytes)) {
-                failure = file.errorString();
-            } else if (auto archive = Archive::fromJson(bytes, &failure)) {
+            if (auto archive = Archive::fromJson(*read.bytes, &failure)) {
                 m_people = std::move(archive->people);
                 m_missions = std::move(archive->missions);
                 if (archive->clients)
@@ -285,9 +281,8 @@ bool Store::save()
         return false;
     }
 
-    QSaveFile file(m_url);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        setError(savePrefix + file.errorString());
+    if (const std::optional<FileWriteFailure> written = writeFileAtomically(m_url, *bytes)) {
+        setError(savePrefix + writeFailureText(written->systemError, written->path));
         return false;
     }
     return true;
