@@ -1,5 +1,7 @@
 #include "platform/ImageDecoding.h"
 
+#include "platform/ChosenFile.h"
+
 #include <QBuffer>
 #include <QColorSpace>
 #include <QImageReader>
@@ -9,6 +11,7 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <climits>
 #include <cmath>
 
 QSize reducedSize(const QSize& size, int maxPixelSize)
@@ -215,6 +218,10 @@ std::optional<QImage> decodeImage(const QByteArray& original, int maxPixelSize, 
         return std::nullopt;
     if (qint64(declared.width()) * qint64(declared.height()) > pixelLimit)
         return std::nullopt;
+    // The decoder's own limit (128 MB by default) would refuse pictures under
+    // the pixel cap: it is made to fit the cap, at 8 bytes a pixel for the
+    // 16-bit formats.
+    reader.setAllocationLimit(int(qMin<qint64>((pixelLimit * 8 + (1 << 20) - 1) >> 20, INT_MAX)));
     const QSize target = reducedSize(declared, maxPixelSize);
     if (target != declared)
         reader.setScaledSize(target);
@@ -225,6 +232,20 @@ std::optional<QImage> decodeImage(const QByteArray& original, int maxPixelSize, 
     if (space.isValid() && space != QColorSpace(QColorSpace::SRgb))
         image.convertToColorSpace(QColorSpace::SRgb);
     return image;
+}
+
+std::optional<QByteArray> readChosenImage(const QString& path, qint64 byteCap, qint64 pixelLimit, QString* reason)
+{
+    ChosenFileRead read = readChosenFile(path, byteCap);
+    if (!read.bytes) {
+        *reason = read.description;
+        return std::nullopt;
+    }
+    if (declaresMorePixelsThan(*read.bytes, pixelLimit)) {
+        *reason = tooManyPixelsText(pixelLimit);
+        return std::nullopt;
+    }
+    return std::move(read.bytes);
 }
 
 std::optional<QByteArray> encodePNG(const QImage& image)
