@@ -149,12 +149,12 @@ QString SingleInstance::lockedMessage() const
 {
     const QString folder = QDir::toNativeSeparators(m_dataFolder);
     if (m_holderHost.isEmpty() || m_holderHost == QSysInfo::machineHostName()) {
-        return u"Le planning de « %1 » est déjà ouvert par KorvanelCalendar sur cet ordinateur (processus %2), "
+        return u"Le planning de « %1 » est déjà ouvert par KorvanelCalendar sur cet ordinateur (processus %2), "
                u"dans une autre session ou sans répondre. Fermez-le, puis ouvrez à nouveau KorvanelCalendar. "
                u"Rien n’a été lu ni enregistré ici."_s.arg(folder)
                    .arg(m_holderPid);
     }
-    return u"Le planning de « %1 » est déjà ouvert par KorvanelCalendar sur l’ordinateur « %2 » "
+    return u"Le planning de « %1 » est déjà ouvert par KorvanelCalendar sur l’ordinateur « %2 » "
            u"(processus %3). Fermez-le sur cet ordinateur, puis ouvrez à nouveau KorvanelCalendar. "
            u"Rien n’a été lu ni enregistré ici."_s.arg(folder, m_holderHost)
                .arg(m_holderPid);

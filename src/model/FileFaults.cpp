@@ -18,7 +18,7 @@ QString systemText(int error)
 
 QString quoted(const QString& path)
 {
-    return u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
+    return u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
 }
 
 // The first part of `path` that exists but is not a folder, or `path` itself.

@@ -106,7 +106,7 @@ bool keepAsBackup(const QString& file, const QString& backup, QString* error)
 // Why the planning file could not be read, in French.
 QString readFailureText(const RegularFileRead& read, const QString& path)
 {
-    const QString quoted = u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
+    const QString quoted = u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
     switch (read.failure) {
     case FileReadFailure::notRegularFile:
         return u"%1 n’est pas un fichier ordinaire mais %2."_s.arg(quoted, fileKindText(read.mode));

@@ -114,6 +114,7 @@ class TestSingleInstance : public QObject
 private slots:
     void secondStartHandsOverAndExits();
     void runningInstanceRaisesItsWindow();
+    void simultaneousStartsLeaveOne();
     void killedInstanceLockIsTakenOver();
     void lockedElsewhereWritesNothing_data();
     void lockedElsewhereWritesNothing();
@@ -163,6 +164,25 @@ void TestSingleInstance::runningInstanceRaisesItsWindow()
     QCOMPARE(fileBytes(sandbox.planningPath()), planningBytes);
 }
 
+// Two starts at the same moment (a double click): one takes the folder, the
+// other hands over to it once it listens.
+void TestSingleInstance::simultaneousStartsLeaveOne()
+{
+    Sandbox sandbox;
+    const auto one = sandbox.start();
+    const auto other = sandbox.start();
+    QVERIFY(one->waitForStarted() && other->waitForStarted());
+    QTRY_VERIFY_WITH_TIMEOUT(one->state() == QProcess::NotRunning || other->state() == QProcess::NotRunning, 15000);
+    QProcess& ended = one->state() == QProcess::NotRunning ? *one : *other;
+    QProcess& running = &ended == one.get() ? *other : *one;
+    QCOMPARE(ended.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(ended.exitCode(), 0);
+    QVERIFY(sandbox.waitUntilRunning(running));
+    QCOMPARE(fileBytes(sandbox.planningPath()), planningBytes);
+    running.terminate();
+    QVERIFY(running.waitForFinished(10000));
+}
+
 void TestSingleInstance::killedInstanceLockIsTakenOver()
 {
     Sandbox sandbox;
@@ -190,7 +210,7 @@ void TestSingleInstance::lockedElsewhereWritesNothing_data()
 {
     QTest::addColumn<bool>("thisComputer");
     QTest::addColumn<QString>("expected");
-    QTest::newRow("another computer on a shared home") << false << u"sur l’ordinateur « poste-voisin »"_s;
+    QTest::newRow("another computer on a shared home") << false << u"sur l’ordinateur « poste-voisin »"_s;
     QTest::newRow("this computer, an instance that does not answer") << true << u"sur cet ordinateur"_s;
 }
 

@@ -115,7 +115,7 @@ void TestStoreFaults::specialPlanningFileIsSetAside()
     const QStringList recovered =
         QDir(dir.path()).entryList({u"planning-illisible-*.json"_s}, QDir::AllEntries | QDir::System);
     QCOMPARE(recovered.size(), 1);
-    QCOMPARE(*store.error(), u"Impossible de lire la sauvegarde : « %1 » n’est pas un fichier ordinaire mais %2. "
+    QCOMPARE(*store.error(), u"Impossible de lire la sauvegarde : « %1 » n’est pas un fichier ordinaire mais %2. "
                              u"Le fichier a été conservé sous %3."_s.arg(path, described, recovered.first()));
     struct stat aside = {};
     QCOMPARE(::stat(QFile::encodeName(dir.filePath(recovered.first())).constData(), &aside), 0);
@@ -134,19 +134,19 @@ void TestStoreFaults::saveFailureSaysWhatHappened_data()
     // {file} is the planning file, {folder} its folder.
     QTest::addColumn<QString>("expected");
     QTest::newRow("disk full") << Fault::diskFull << 400'000
-                               << u"le disque est plein, « {file} » n’a pas pu être écrit."_s;
+                               << u"le disque est plein, « {file} » n’a pas pu être écrit."_s;
     QTest::newRow("read-only file system")
-        << Fault::readOnlyDisk << 10 << u"« {file} » se trouve sur un disque en lecture seule."_s;
+        << Fault::readOnlyDisk << 10 << u"« {file} » se trouve sur un disque en lecture seule."_s;
     QTest::newRow("read-only folder, another user")
-        << Fault::noPermission << 10 << u"vous n’avez pas l’autorisation d’écrire dans « {folder} »."_s;
+        << Fault::noPermission << 10 << u"vous n’avez pas l’autorisation d’écrire dans « {folder} »."_s;
     QTest::newRow("folder in the way of the file")
-        << Fault::folderInTheWay << 10 << u"un dossier porte déjà le nom du fichier « {file} »."_s;
+        << Fault::folderInTheWay << 10 << u"un dossier porte déjà le nom du fichier « {file} »."_s;
     QTest::newRow("file in the way of the folder")
-        << Fault::fileInTheWay << 10 << u"« {folder} » est un fichier, là où il faudrait un dossier."_s;
+        << Fault::fileInTheWay << 10 << u"« {folder} » est un fichier, là où il faudrait un dossier."_s;
     QTest::newRow("file size limit") << Fault::tooLarge << 200'000
-                                     << u"« {file} » dépasse la taille de fichier permise."_s;
+                                     << u"« {file} » dépasse la taille de fichier permise."_s;
     QTest::newRow("another cause keeps the system's text")
-        << Fault::otherCause << 10 << QString::fromLocal8Bit(std::strerror(ENOENT)) + u" (« /absent-folder »)."_s;
+        << Fault::otherCause << 10 << QString::fromLocal8Bit(std::strerror(ENOENT)) + u" (« /absent-folder »)."_s;
 }
 
 // Each cause is made real on disk while the writer runs, the writer being
