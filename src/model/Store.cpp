@@ -31,6 +31,11 @@ const QString savePrefix = u"La sauvegarde a échoué : "_s;
 // complete copy: the contents go to a temporary file beside it, renamed over it.
 bool copyReplacing(const QString& source, const QString& target, QString* error)
 {
+    // A FIFO or a device would block the open or never end.
+    if (!QFileInfo(source).isFile()) {
+        *error = u"ce n’est pas un fichier ordinaire"_s;
+        return false;
+    }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         *error = in.errorString();
@@ -131,12 +136,12 @@ bool moveFile(const QString& source, const QString& target)
 // Copies a file to a name that must not exist yet.
 bool copyToNewFile(const QString& source, const QString& target, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
+    const RegularFileRead read = readRegularFile(source, noByteCap);
+    if (!read.bytes) {
+        *error = readFailureText(read, source);
         return false;
     }
-    const QByteArray bytes = in.readAll();
+    const QByteArray& bytes = *read.bytes;
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
         *error = out.errorString();

@@ -66,6 +66,7 @@ class TestStoreFaults : public QObject
 private slots:
     void specialPlanningFileIsSetAside_data();
     void specialPlanningFileIsSetAside();
+    void specialFileLeftInPlaceIsNeverWaitedOn();
     void saveFailureSaysWhatHappened_data();
     void saveFailureSaysWhatHappened();
 };
@@ -125,6 +126,26 @@ void TestStoreFaults::specialPlanningFileIsSetAside()
     QVERIFY(QFileInfo(path).isFile());
     if (listening >= 0)
         ::close(listening);
+}
+
+// Where the FIFO cannot be moved aside, saves still never open it.
+void TestStoreFaults::specialFileLeftInPlaceIsNeverWaitedOn()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(u"planning.json"_s);
+    QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    // Root ignores permissions, not the append-only attribute.
+    if (QProcess::execute(u"chattr"_s, {u"+a"_s, dir.path()}) != 0)
+        QSKIP("renames cannot be forbidden on this system");
+    auto cleanup = qScopeGuard([&] { QProcess::execute(u"chattr"_s, {u"-a"_s, dir.path()}); });
+
+    Store store(dir.path());
+    const QString described = u"«\u00A0%1\u00A0» n’est pas un fichier ordinaire mais un tube nommé (FIFO)."_s.arg(path);
+    QCOMPARE(*store.error(), u"Impossible de lire la sauvegarde : "_s + described);
+    QVERIFY(!store.save());
+    QCOMPARE(*store.error(),
+             u"La sauvegarde a échoué : le fichier illisible n’a pas pu être mis de côté ("_s + described + u")."_s);
+    QVERIFY(QFileInfo(path).exists() && !QFileInfo(path).isFile());
 }
 
 void TestStoreFaults::saveFailureSaysWhatHappened_data()
