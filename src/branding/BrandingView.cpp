@@ -47,8 +47,7 @@ QLabel* makeLogoLabel(QWidget* parent)
 
 } // namespace
 
-BrandingView::BrandingView(Branding& branding, QString versionText,
-                           std::function<void()> openManual, QWidget* parent)
+BrandingView::BrandingView(Branding& branding, QString versionText, std::function<void()> openManual, QWidget* parent)
     : QWidget(parent), m_branding(branding)
 {
     auto* content = new QWidget;
@@ -75,8 +74,8 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
     names->addStretch();
     identityLayout->addLayout(names, 1);
     about->addWidget(identityRow);
-    auto* manual = new QPushButton(SymbolIcon::icon(QStringLiteral("book")),
-                                   QStringLiteral("Notice d’utilisation (PDF)"));
+    auto* manual =
+        new QPushButton(SymbolIcon::icon(QStringLiteral("book")), QStringLiteral("Notice d’utilisation (PDF)"));
     connect(manual, &QPushButton::clicked, this, [openManual] {
         if (openManual) {
             openManual();
@@ -113,14 +112,20 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
     previewLayout->addWidget(m_preview, 0, Qt::AlignLeft);
     m_identity->addWidget(previewHolder);
 
-    auto* choose = new QPushButton(SymbolIcon::icon(QStringLiteral("photo")),
-                                   QStringLiteral("Choisir un logo PNG ou JPEG"));
+    m_logoProblem = secondaryLabel(QString(), nullptr, TextWrap::words);
+    m_logoProblem->setObjectName(QStringLiteral("logoProblem"));
+    m_logoProblem->setFont(textStyleFont(TextStyle::caption));
+    m_identity->addWidget(m_logoProblem);
+
+    auto* choose =
+        new QPushButton(SymbolIcon::icon(QStringLiteral("photo")), QStringLiteral("Choisir un logo PNG ou JPEG"));
     choose->setObjectName(QStringLiteral("chooseLogo"));
     connect(choose, &QPushButton::clicked, this, &BrandingView::chooseLogo);
     m_identity->addWidget(choose, Qt::AlignLeft);
 
     auto* hint = secondaryLabel(
-        QStringLiteral("Pour un fond transparent, choisissez un PNG transparent. Le logo importé conserve ses couleurs."),
+        QStringLiteral(
+            "Pour un fond transparent, choisissez un PNG transparent. Le logo importé conserve ses couleurs."),
         nullptr, TextWrap::words);
     hint->setFont(textStyleFont(TextStyle::caption));
     m_identity->addWidget(hint);
@@ -133,7 +138,8 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
 
     auto* footer = new FormSection(QString(), content);
     footer->addWidget(secondaryLabel(
-        QStringLiteral("Ces préférences sont enregistrées sur cet appareil et appliquées à l’interface ainsi qu’aux exports."),
+        QStringLiteral(
+            "Ces préférences sont enregistrées sur cet appareil et appliquées à l’interface ainsi qu’aux exports."),
         nullptr, TextWrap::words));
     column->addWidget(footer);
     column->addStretch();
@@ -148,7 +154,9 @@ BrandingView::BrandingView(Branding& branding, QString versionText,
     outer->addWidget(scroll);
 
     connect(&m_branding, &Branding::changed, this, &BrandingView::showBranding);
+    connect(&m_branding, &Branding::logoChanged, this, &BrandingView::showLogoProblem);
     showBranding();
+    showLogoProblem();
 }
 
 // Fields change in place, and only when they differ, so the one being typed
@@ -170,10 +178,20 @@ void BrandingView::showBranding()
     m_identity->setRowVisible(m_resetLogo, m_branding.logo().has_value());
 }
 
+// A stored logo the preview cannot draw says why instead of leaving an empty box.
+void BrandingView::showLogoProblem()
+{
+    const QString problem = m_branding.logo() ? logoProblem(*m_branding.logo()) : QString();
+    m_logoProblem->setText(
+        problem.isEmpty() ? QString() : QStringLiteral("Le logo enregistré ne peut pas être affiché : ") + problem);
+    m_identity->setRowVisible(m_logoProblem, !problem.isEmpty());
+}
+
 void BrandingView::chooseLogo()
 {
-    const QString path = Dialogs::instance().openFile(this, QStringLiteral("Choisir un logo"),
-                                                      {QStringLiteral("Images PNG ou JPEG (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)")});
+    const QString path =
+        Dialogs::instance().openFile(this, QStringLiteral("Choisir un logo"),
+                                     {QStringLiteral("Images PNG ou JPEG (*.png *.jpg *.jpeg *.PNG *.JPG *.JPEG)")});
     if (!path.isEmpty()) {
         importLogo(path);
     }

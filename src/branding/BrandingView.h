@@ -9,6 +9,7 @@ class Branding;
 class CompanyBrand;
 class FormSection;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -22,8 +23,8 @@ public:
     // The version line and the manual belong to the application shell, which
     // hands them in; without them the tab shows no version and the manual
     // button does nothing.
-    explicit BrandingView(Branding& branding, QString versionText = {},
-                          std::function<void()> openManual = {}, QWidget* parent = nullptr);
+    explicit BrandingView(Branding& branding, QString versionText = {}, std::function<void()> openManual = {},
+                          QWidget* parent = nullptr);
 
     // Asks for a PNG or JPEG file and takes it as the logo.
     void chooseLogo();
@@ -33,6 +34,7 @@ public:
 
 private:
     void showBranding();
+    void showLogoProblem();
 
     Branding& m_branding;
     QLineEdit* m_name;
@@ -40,5 +42,6 @@ private:
     QComboBox* m_accent;
     CompanyBrand* m_preview;
     QPushButton* m_resetLogo;
+    QLabel* m_logoProblem;
     FormSection* m_identity;
 };

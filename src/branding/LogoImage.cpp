@@ -1,6 +1,5 @@
 #include "branding/LogoImage.h"
 
-#include "platform/ChosenFile.h"
 #include "platform/ImageDecoding.h"
 
 std::optional<QImage> decodeLogo(const QByteArray& bytes)
@@ -10,24 +9,22 @@ std::optional<QImage> decodeLogo(const QByteArray& bytes)
 
 std::optional<QByteArray> readLogoFile(const QString& path, QString* error)
 {
-    const auto fail = [error](const QString& text) -> std::optional<QByteArray> {
-        if (error) {
-            *error = text;
-        }
-        return std::nullopt;
-    };
-    ChosenFileRead read = readChosenFile(path, maxLogoBytes);
-    if (read.failure == ChosenFileFailure::tooLarge) {
-        return fail(read.description);
+    QString reason;
+    std::optional<QByteArray> bytes = readChosenImage(path, maxLogoBytes, maxLogoPixels, &reason);
+    if (bytes && !decodeLogo(*bytes)) {
+        bytes.reset();
+        reason = unreadableImageText();
     }
-    if (!read.bytes) {
-        return fail(QStringLiteral("Le fichier n’a pas pu être lu."));
-    }
-    if (declaresMorePixelsThan(*read.bytes, maxLogoPixels)) {
-        return fail(tooManyPixelsText(maxLogoPixels));
-    }
-    if (!decodeLogo(*read.bytes)) {
-        return fail(unreadableImageText());
-    }
-    return std::move(read.bytes);
+    if (!bytes && error)
+        *error = reason;
+    return bytes;
+}
+
+QString logoProblem(const QByteArray& bytes)
+{
+    if (declaresMorePixelsThan(bytes, maxLogoPixels))
+        return tooManyPixelsText(maxLogoPixels);
+    if (!decodeLogo(bytes))
+        return unreadableImageText();
+    return QString();
 }

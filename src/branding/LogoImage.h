@@ -18,5 +18,9 @@ std::optional<QImage> decodeLogo(const QByteArray& bytes);
 
 // The file's bytes when it is a regular file of at most maxLogoBytes that
 // decodes as an image of at most maxLogoPixels; otherwise nothing, with a
-// French description of the failure in `error`.
+// French description of the failure in `error`, worded as the image picker
+// rows word theirs.
 std::optional<QByteArray> readLogoFile(const QString& path, QString* error);
+
+// Why stored logo bytes cannot be drawn, in French; empty when they can.
+QString logoProblem(const QByteArray& bytes);

@@ -1,7 +1,9 @@
 #include "model/Store.h"
 
 #include "model/DayKeys.h"
+#include "model/FileFaults.h"
 #include "model/JsonReading.h"
+#include "model/RegularFile.h"
 #include "text/Folding.h"
 #include "text/NameKey.h"
 #include "text/Unicode.h"
@@ -9,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTemporaryFile>
 
@@ -30,6 +31,11 @@ const QString savePrefix = u"La sauvegarde a échoué : "_s;
 // complete copy: the contents go to a temporary file beside it, renamed over it.
 bool copyReplacing(const QString& source, const QString& target, QString* error)
 {
+    // A FIFO or a device would block the open or never end.
+    if (!QFileInfo(source).isFile()) {
+        *error = u"ce n’est pas un fichier ordinaire"_s;
+        return false;
+    }
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly)) {
         *error = in.errorString();
@@ -87,8 +93,8 @@ bool copyReplacing(const QString& source, const QString& target, QString* error)
 // system refuses hard links, a copy.
 bool keepAsBackup(const QString& file, const QString& backup, QString* error)
 {
-    const QByteArray link = QFile::encodeName(
-        QFileInfo(backup).absolutePath() + u"/.planning-precedent-%1.tmp"_s.arg(::getpid()));
+    const QByteArray link =
+        QFile::encodeName(QFileInfo(backup).absolutePath() + u"/.planning-precedent-%1.tmp"_s.arg(::getpid()));
     // Left behind by a run of this process id that was killed.
     ::unlink(link.constData());
     // Through a symbolic link to the file it names, which is what the next write replaces.
@@ -102,25 +108,22 @@ bool keepAsBackup(const QString& file, const QString& backup, QString* error)
     return renamed;
 }
 
-// The whole file, with the spare capacity the planning reader parses in.
-bool readWholeFile(QFile& file, QByteArray& bytes)
+// Why the planning file could not be read, in French.
+QString readFailureText(const RegularFileRead& read, const QString& path)
 {
-    const qint64 size = std::max<qint64>(file.size(), 0);
-    bytes.reserve(size + jsonReadingPadding);
-    bytes.resize(size);
-    qint64 done = 0;
-    while (done < size) {
-        const qint64 n = file.read(bytes.data() + done, size - done);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        done += n;
+    const QString quoted = u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
+    switch (read.failure) {
+    case FileReadFailure::notRegularFile:
+        return u"%1 n’est pas un fichier ordinaire mais %2."_s.arg(quoted, fileKindText(read.mode));
+    case FileReadFailure::cannotOpen:
+        return u"%1 n’a pas pu être ouvert : %2."_s.arg(quoted, readFailureReason(read.systemError));
+    case FileReadFailure::readError:
+        return u"%1 n’a pas pu être lu : %2."_s.arg(quoted, readFailureReason(read.systemError));
+    case FileReadFailure::tooLarge:
+    case FileReadFailure::none:
+        break;
     }
-    bytes.resize(done);
-    // A file that grew meanwhile is read to its end.
-    bytes += file.readAll();
-    return file.error() == QFileDevice::NoError;
+    return u"%1 n’a pas pu être lu."_s.arg(quoted);
 }
 
 // Moves a file within its folder without Qt's copy fallback, which leaves a copy
@@ -133,12 +136,12 @@ bool moveFile(const QString& source, const QString& target)
 // Copies a file to a name that must not exist yet.
 bool copyToNewFile(const QString& source, const QString& target, QString* error)
 {
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
+    const RegularFileRead read = readRegularFile(source, noByteCap);
+    if (!read.bytes) {
+        *error = readFailureText(read, source);
         return false;
     }
-    const QByteArray bytes = in.readAll();
+    const QByteArray& bytes = *read.bytes;
     QFile out(target);
     if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
         *error = out.errorString();
@@ -156,14 +159,16 @@ double roundedToCents(double amount)
 
 } // namespace
 
-Store::Store(const QString& folder, QObject* parent)
-    : QObject(parent)
+Store::Store(const QString& folder, QObject* parent) : QObject(parent)
 {
-    m_folder = folder.isEmpty()
-        ? QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/KorvanelCalendar"_s
-        : folder;
+    m_folder = folder.isEmpty() ? defaultFolder() : folder;
     m_url = QDir(m_folder).filePath(planningFileName);
     load();
+}
+
+QString Store::defaultFolder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + u"/KorvanelCalendar"_s;
 }
 
 void Store::load()
@@ -177,14 +182,12 @@ void Store::load()
     } else {
         if (!QFileInfo::exists(m_url))
             return;
-        QFile file(m_url);
-        if (!file.open(QIODevice::ReadOnly)) {
-            failure = file.errorString();
+        // With the spare capacity the planning reader parses in.
+        const RegularFileRead read = readRegularFile(m_url, noByteCap, jsonReadingPadding);
+        if (!read.bytes) {
+            failure = readFailureText(read, m_url);
         } else {
-            QByteArray bytes;
-            if (!readWholeFile(file, bytes)) {
-                failure = file.errorString();
-            } else if (auto archive = Archive::fromJson(bytes, &failure)) {
+            if (auto archive = Archive::fromJson(*read.bytes, &failure)) {
                 m_people = std::move(archive->people);
                 m_missions = std::move(archive->missions);
                 if (archive->clients)
@@ -208,8 +211,8 @@ void Store::load()
 
     if (!failure.isEmpty()) {
         QString message = u"Impossible de lire la sauvegarde : "_s + failure;
-        const QString recoveryName = freeRecoveryName(
-            QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_s));
+        const QString recoveryName =
+            freeRecoveryName(QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_s));
         if (QFileInfo::exists(m_url) && moveFile(m_url, QDir(m_folder).filePath(recoveryName))) {
             message += u" Le fichier a été conservé sous "_s + recoveryName + u"."_s;
         } else if (QFileInfo::exists(m_url)) {
@@ -242,8 +245,7 @@ bool Store::preserveUnreadableFile()
         m_unreadableLeftInPlace = false;
         return true;
     }
-    const QString name = freeRecoveryName(
-        QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_s));
+    const QString name = freeRecoveryName(QDateTime::currentDateTimeUtc().toString(u"yyyy-MM-dd'T'HH-mm-ss'Z'"_s));
     QString failure;
     const QString target = QDir(m_folder).filePath(name);
     if (moveFile(m_url, target) || copyToNewFile(m_url, target, &failure)) {
@@ -284,9 +286,8 @@ bool Store::save()
         return false;
     }
 
-    QSaveFile file(m_url);
-    if (!file.open(QIODevice::WriteOnly) || file.write(*bytes) != bytes->size() || !file.commit()) {
-        setError(savePrefix + file.errorString());
+    if (const std::optional<FileWriteFailure> written = writeFileAtomically(m_url, *bytes)) {
+        setError(savePrefix + writeFailureText(written->systemError, written->path));
         return false;
     }
     return true;
@@ -457,8 +458,7 @@ void Store::applyClientMerge(const ClientMerge& merge)
     emit clientsChanged();
     for (const ClientRename& rename : merge.renames) {
         const QString old = foldedTrimmed(rename.oldName);
-        renameProviders([&old](const QString& provider) { return foldedTrimmed(provider) == old; },
-                        rename.newName);
+        renameProviders([&old](const QString& provider) { return foldedTrimmed(provider) == old; }, rename.newName);
     }
     // Published once for all the renames, not once for each.
     if (!merge.renames.isEmpty())
@@ -481,8 +481,9 @@ void Store::mergeInvoices(const QList<TiimeInvoice>& incoming)
         }
         if (replaced)
             continue;
-        const bool known = std::any_of(m_invoices.cbegin(), m_invoices.cend(),
-                                       [&invoice](const TiimeInvoice& stored) { return textEquals(stored.id, invoice.id); });
+        const bool known = std::any_of(m_invoices.cbegin(), m_invoices.cend(), [&invoice](const TiimeInvoice& stored) {
+            return textEquals(stored.id, invoice.id);
+        });
         if (!known)
             m_invoices.append(invoice);
     }

@@ -33,6 +33,8 @@ public:
     // user's data folder (XDG data home + "/KorvanelCalendar"). Never fails:
     // problems are reported in error().
     explicit Store(const QString& folder = QString(), QObject* parent = nullptr);
+    // The user's data folder: XDG data home + "/KorvanelCalendar".
+    static QString defaultFolder();
 
     const QList<Person>& people() const { return m_people; }
     const QList<Mission>& missions() const { return m_missions; }
@@ -95,8 +97,7 @@ public:
 
     // Whether a mission (other than `excluding`) has the person in its crew on that
     // calendar day.
-    bool isBooked(const QUuid& personID, const QDate& day,
-                  const std::optional<QUuid>& excluding = std::nullopt) const;
+    bool isBooked(const QUuid& personID, const QDate& day, const std::optional<QUuid>& excluding = std::nullopt) const;
     bool isBooked(const QUuid& personID, const QDateTime& instant,
                   const std::optional<QUuid>& excluding = std::nullopt) const;
 

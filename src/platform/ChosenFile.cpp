@@ -1,81 +1,37 @@
 #include "platform/ChosenFile.h"
 
-#include <QFile>
+#include "model/FileFaults.h"
+#include "model/RegularFile.h"
+
 #include <QLocale>
-
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-namespace {
-
-ChosenFileRead failed(ChosenFileFailure failure, const QString& description)
-{
-    ChosenFileRead result;
-    result.failure = failure;
-    result.description = description;
-    return result;
-}
-
-QString systemReason(int error)
-{
-    return QString::fromLocal8Bit(std::strerror(error));
-}
-
-} // namespace
 
 ChosenFileRead readChosenFile(const QString& path, qint64 cap)
 {
-    // O_NONBLOCK so that opening a FIFO returns at once instead of waiting for a
-    // writer; the type is then checked on the opened descriptor, not on the name.
-    const QByteArray native = QFile::encodeName(path);
-    const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        return failed(ChosenFileFailure::unreadable,
-                      QStringLiteral("Le fichier n’a pas pu être ouvert (%1).").arg(systemReason(error)));
-    }
-    struct stat info = {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        return failed(ChosenFileFailure::notRegularFile, QStringLiteral("Ce n’est pas un fichier ordinaire."));
-    }
-    const auto tooLarge = [cap] {
-        return failed(ChosenFileFailure::tooLarge,
-                      QStringLiteral("Le fichier dépasse la taille acceptée (%1 octets au plus).")
-                          .arg(QLocale(QLocale::French).toString(cap)));
-    };
-    if (info.st_size > cap) {
-        ::close(fd);
-        return tooLarge();
-    }
-    QFile file;
-    if (!file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return failed(ChosenFileFailure::unreadable,
-                      QStringLiteral("Le fichier n’a pas pu être lu (%1).").arg(file.errorString()));
-    }
-    // The file may have grown since fstat: read in chunks and stop one byte past the cap.
-    QByteArray bytes;
-    bytes.reserve(qsizetype(qMin<qint64>(info.st_size, cap) + 1));
-    constexpr qint64 chunk = 1 << 16;
-    char buffer[chunk];
-    while (bytes.size() <= cap) {
-        const qint64 wanted = qMin<qint64>(chunk, cap + 1 - bytes.size());
-        const qint64 got = file.read(buffer, wanted);
-        if (got < 0) {
-            return failed(ChosenFileFailure::unreadable,
-                          QStringLiteral("Le fichier n’a pas pu être lu (%1).").arg(file.errorString()));
-        }
-        if (got == 0)
-            break;
-        bytes.append(buffer, qsizetype(got));
-    }
-    if (bytes.size() > cap)
-        return tooLarge();
+    RegularFileRead read = readRegularFile(path, cap);
     ChosenFileRead result;
-    result.bytes = std::move(bytes);
+    switch (read.failure) {
+    case FileReadFailure::none:
+        result.bytes = std::move(read.bytes);
+        break;
+    case FileReadFailure::cannotOpen:
+        result.failure = ChosenFileFailure::unreadable;
+        result.description =
+            QStringLiteral("Le fichier n’a pas pu être ouvert (%1).").arg(readFailureReason(read.systemError));
+        break;
+    case FileReadFailure::readError:
+        result.failure = ChosenFileFailure::unreadable;
+        result.description =
+            QStringLiteral("Le fichier n’a pas pu être lu (%1).").arg(readFailureReason(read.systemError));
+        break;
+    case FileReadFailure::notRegularFile:
+        result.failure = ChosenFileFailure::notRegularFile;
+        result.description = QStringLiteral("Ce n’est pas un fichier ordinaire, mais %1.").arg(fileKindText(read.mode));
+        break;
+    case FileReadFailure::tooLarge:
+        result.failure = ChosenFileFailure::tooLarge;
+        result.description = QStringLiteral("Le fichier dépasse la taille acceptée (%1 octets au plus).")
+                                 .arg(QLocale(QLocale::French).toString(cap));
+        break;
+    }
     return result;
 }

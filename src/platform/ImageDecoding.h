@@ -24,6 +24,12 @@ QString tooManyPixelsText(qint64 pixelLimit);
 // is unknown or above `pixelLimit` pixels, or decoding fails.
 std::optional<QImage> decodeImage(const QByteArray& bytes, int maxPixelSize, qint64 pixelLimit = maxDecodedPixels);
 
+// The bytes of an image file the user chose, when it is a regular file of at
+// most `byteCap` bytes that does not declare more than `pixelLimit` pixels;
+// otherwise nothing, with the French reason in `reason`. Whether the bytes
+// decode is for the caller to find out.
+std::optional<QByteArray> readChosenImage(const QString& path, qint64 byteCap, qint64 pixelLimit, QString* reason);
+
 // The size an image of `size` is reduced to so that neither side exceeds
 // `maxPixelSize`, keeping the aspect ratio (at least 1 pixel each way).
 QSize reducedSize(const QSize& size, int maxPixelSize);

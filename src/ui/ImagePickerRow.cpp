@@ -68,16 +68,13 @@ void ImagePickerRow::choose()
 
 void ImagePickerRow::importImage(const QString& path)
 {
-    const ChosenFileRead read = readChosenFile(path, userImageByteCap);
-    if (!read.bytes) {
-        fail(read.description);
+    QString reason;
+    const std::optional<QByteArray> bytes = readChosenImage(path, userImageByteCap, maxDecodedPixels, &reason);
+    if (!bytes) {
+        fail(reason);
         return;
     }
-    if (declaresMorePixelsThan(*read.bytes, maxDecodedPixels)) {
-        fail(tooManyPixelsText(maxDecodedPixels));
-        return;
-    }
-    const std::optional<QByteArray> processed = m_process(*read.bytes);
+    const std::optional<QByteArray> processed = m_process(*bytes);
     if (!processed) {
         fail(unreadableImageText());
         return;

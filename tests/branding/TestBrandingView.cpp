@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -117,6 +118,43 @@ private slots:
         QCOMPARE(m_dialogs->asked.size(), 1);
         QVERIFY(m_dialogs->asked.first().text.startsWith(failurePrefix));
         QVERIFY(!m_branding->logo().has_value());
+    }
+
+    void storedLogoThatCannotBeDrawnSaysWhy_data()
+    {
+        QTest::addColumn<QByteArray>("logo");
+        QTest::addColumn<QString>("reason"); // empty when drawn
+        QTest::newRow("a small PNG") << pngBytes(QSize(60, 30), Qt::white) << QString();
+        QTest::newRow("40 million pixels") << largePng(QSize(8000, 5000), Qt::white) << QString();
+        QTest::newRow("81 million pixels")
+            << pngDeclaring(QSize(9000, 9000))
+            << QStringLiteral("L’image est trop grande (64 millions de pixels au plus).");
+        QTest::newRow("not an image") << QByteArray("plus un logo")
+                                      << QStringLiteral("Le fichier n’a pas pu être ouvert, car son format n’est pas "
+                                                        "correct.");
+    }
+
+    // A logo already in the preferences that the preview cannot draw says why.
+    void storedLogoThatCannotBeDrawnSaysWhy()
+    {
+        QFETCH(QByteArray, logo);
+        QFETCH(QString, reason);
+        auto* problem = m_view->findChild<QLabel*>(QStringLiteral("logoProblem"));
+        QVERIFY(problem);
+        QVERIFY(!problem->isVisible());
+        m_branding->setLogo(logo);
+        // Also when the form is opened on it.
+        BrandingView reopened(*m_branding);
+        reopened.show();
+        for (BrandingView* view : {m_view.get(), &reopened}) {
+            auto* label = view->findChild<QLabel*>(QStringLiteral("logoProblem"));
+            QCOMPARE(label->isVisible(), !reason.isEmpty());
+            if (!reason.isEmpty())
+                QCOMPARE(label->text(), QStringLiteral("Le logo enregistré ne peut pas être affiché : ") + reason);
+            QCOMPARE(view->findChild<CompanyBrand*>()->showsCompanyLogo(), reason.isEmpty());
+        }
+        m_branding->setLogo(std::nullopt);
+        QVERIFY(!problem->isVisible());
     }
 
     void cancellingTheChooserDoesNothing()

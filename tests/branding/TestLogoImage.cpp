@@ -1,5 +1,7 @@
 #include "support/ImageFixtures.h"
+#include "support/ScriptedDialogs.h"
 #include "branding/LogoImage.h"
+#include "ui/ImagePickerRow.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,7 +10,8 @@
 #include <sys/stat.h>
 
 // A chosen logo file: read only when it is a regular file within the cap that
-// decodes as an image, with the screen's message otherwise.
+// decodes as an image, with the screen's message otherwise, worded as the image
+// picker rows word theirs.
 class TestLogoImage : public QObject
 {
     Q_OBJECT
@@ -23,9 +26,7 @@ private:
 
 namespace {
 
-const QString unreadable = QStringLiteral("Le fichier n’a pas pu être lu.");
-const QString wrongFormat =
-    QStringLiteral("Le fichier n’a pas pu être ouvert, car son format n’est pas correct.");
+const QString wrongFormat = QStringLiteral("Le fichier n’a pas pu être ouvert, car son format n’est pas correct.");
 
 } // namespace
 
@@ -42,9 +43,13 @@ void TestLogoImage::readsOnlyBoundedImages_data()
     QTest::newRow("too many pixels") << "huge" << qint64(0)
                                      << QStringLiteral("L’image est trop grande (64 millions de pixels au plus).");
     QTest::newRow("no image") << "text" << qint64(0) << wrongFormat;
-    QTest::newRow("missing") << "missing" << qint64(0) << unreadable;
-    QTest::newRow("a folder") << "folder" << qint64(0) << unreadable;
-    QTest::newRow("a FIFO without writer") << "fifo" << qint64(0) << unreadable;
+    QTest::newRow("40 million pixels, over the decoder's default limit") << "large" << qint64(0) << QString();
+    QTest::newRow("missing") << "missing" << qint64(0)
+                             << QStringLiteral("Le fichier n’a pas pu être ouvert (le fichier n’existe pas).");
+    QTest::newRow("a folder") << "folder" << qint64(0)
+                              << QStringLiteral("Ce n’est pas un fichier ordinaire, mais un dossier.");
+    QTest::newRow("a FIFO without writer")
+        << "fifo" << qint64(0) << QStringLiteral("Ce n’est pas un fichier ordinaire, mais un tube nommé (FIFO).");
 }
 
 void TestLogoImage::readsOnlyBoundedImages()
@@ -54,13 +59,16 @@ void TestLogoImage::readsOnlyBoundedImages()
     QFETCH(QString, error);
 
     QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()));
-    const QByteArray png = pngBytes(QSize(12, 8), Qt::red);
-    if (kind == QLatin1String("png") || kind == QLatin1String("text") || kind == QLatin1String("huge")) {
+    const QSize largeSize(8000, 5000);
+    const QByteArray png =
+        kind == QLatin1String("large") ? largePng(largeSize, Qt::red) : pngBytes(QSize(12, 8), Qt::red);
+    if (kind == QLatin1String("png") || kind == QLatin1String("large") || kind == QLatin1String("text")
+        || kind == QLatin1String("huge")) {
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(kind == QLatin1String("png")    ? png
-                   : kind == QLatin1String("huge") ? pngDeclaring(QSize(8000, 8001))
-                                                   : QByteArray("Logo de la société"));
+        file.write(kind == QLatin1String("huge")   ? pngDeclaring(QSize(8000, 8001))
+                   : kind == QLatin1String("text") ? QByteArray("Logo de la société")
+                                                   : png);
         if (size > 0)
             QVERIFY(file.resize(size));
     } else if (kind == QLatin1String("folder")) {
@@ -78,12 +86,23 @@ void TestLogoImage::readsOnlyBoundedImages()
         QCOMPARE(message, QStringLiteral("unchanged"));
         const std::optional<QImage> logo = decodeLogo(*bytes);
         QVERIFY(logo);
-        QCOMPARE(logo->size(), QSize(12, 8));
+        QCOMPARE(logo->size(), kind == QLatin1String("large") ? largeSize : QSize(12, 8));
+        QCOMPARE(logoProblem(*bytes), QString());
     } else {
         QVERIFY(!bytes);
         QCOMPARE(message, error);
+        // The row that picks photos says the same of a file it cannot read.
+        if (kind == QLatin1String("missing") || kind == QLatin1String("folder") || kind == QLatin1String("fifo")) {
+            ScriptedDialogs dialogs;
+            ImagePickerRow row(QStringLiteral("Choisir une image"), std::nullopt,
+                               [](const QByteArray& bytes) { return std::optional<QByteArray>(bytes); });
+            row.importImage(path);
+            QCOMPARE(dialogs.asked.size(), 1);
+            QVERIFY2(dialogs.asked.first().text.endsWith(QStringLiteral(" : ") + error),
+                     qPrintable(dialogs.asked.first().text));
+        }
     }
 }
 
-QTEST_GUILESS_MAIN(TestLogoImage)
+QTEST_MAIN(TestLogoImage)
 #include "TestLogoImage.moc"
