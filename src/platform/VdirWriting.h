@@ -6,10 +6,6 @@
 
 namespace vdir {
 
-icaltimetype icalDate(const QDate& date);
-icaltimetype icalWallTime(const QDateTime& dt);
-icaltimetype icalUtcTime(const QDateTime& dt);
-
 void removeAll(icalcomponent* c, icalproperty_kind kind);
 icalproperty* timeProperty(icalproperty_kind kind, const icaltimetype& t, const QByteArray& tzid);
 void writeSpan(icalcomponent* root, icalcomponent* c, const CalendarEvent& event);
