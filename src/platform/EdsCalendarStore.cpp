@@ -194,15 +194,38 @@ bool EdsCalendarStore::Private::readCalendar(const QString& calendarId, const QD
             QStringLiteral("L’agenda %1 n’a pas pu être lu : %2").arg(quoted(titleOf(calendarId)), takeMessage(e)));
     std::shared_ptr<icalcomponent> root(icalcomponent_new(ICAL_VCALENDAR_COMPONENT), ComponentDeleter());
     QSet<QByteArray> tzids;
-    for (GSList* l = objects; l; l = l->next) {
-        icalcomponent* native = nativeOf(l->data);
+    const auto add = [&](icalcomponent* native) {
         if (!native || icalcomponent_isa(native) != ICAL_VEVENT_COMPONENT)
-            continue;
+            return;
         icalcomponent* copy = icalcomponent_new_clone(native);
         collectZones(copy, tzids);
         icalcomponent_add_component(root.get(), copy);
+    };
+    // A series comes whole, with every occurrence changed on its own: the period's query
+    // may leave out one moved away, or one it no longer indexes.
+    QList<QByteArray> series;
+    for (GSList* l = objects; l; l = l->next) {
+        icalcomponent* native = nativeOf(l->data);
+        if (native && isRecurringMaster(native) && icalcomponent_get_uid(native))
+            series.append(icalcomponent_get_uid(native));
+    }
+    for (GSList* l = objects; l; l = l->next) {
+        icalcomponent* native = nativeOf(l->data);
+        const char* uid = native ? icalcomponent_get_uid(native) : nullptr;
+        if (!uid || !series.contains(QByteArray(uid)))
+            add(native);
     }
     g_slist_free_full(objects, g_object_unref);
+    for (const QByteArray& uid : std::as_const(series)) {
+        GSList* parts = nullptr;
+        if (!e_cal_client_get_objects_for_uid_sync(c, uid.constData(), &parts, nullptr, &e))
+            return fail(
+                error,
+                QStringLiteral("L’agenda %1 n’a pas pu être lu : %2").arg(quoted(titleOf(calendarId)), takeMessage(e)));
+        for (GSList* l = parts; l; l = l->next)
+            add(nativeOf(e_cal_component_get_icalcomponent(E_CAL_COMPONENT(l->data))));
+        g_slist_free_full(parts, g_object_unref);
+    }
     // Zones the system does not know by name come from the calendar itself.
     for (const QByteArray& tzid : std::as_const(tzids)) {
         ICalTimezone* zone = nullptr;
