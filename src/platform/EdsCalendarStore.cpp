@@ -258,8 +258,11 @@ bool EdsCalendarStore::Private::readCalendar(const QString& calendarId, const QD
                 known.insert(event.identifier, k);
             out.append(event);
         };
+        const SeriesFault fault = expandSeries(series, root.get(), start, end, recurrenceLimit, zones, keep);
+        if (fault == SeriesFault::None)
+            continue;
         const QString title = quoted(titleOf(calendarId));
-        switch (expandSeries(series, root.get(), start, end, recurrenceLimit, zones, keep)) {
+        switch (fault) {
         case SeriesFault::None:
             break;
         case SeriesFault::NoValidDate:
