@@ -76,6 +76,23 @@ void collectZones(icalcomponent* c, QSet<QByteArray>& tzids)
     }
 }
 
+// Which component of a series: its UID and, for a changed occurrence, its RECURRENCE-ID.
+QByteArray identityOf(icalcomponent* c)
+{
+    QByteArray identity = icalcomponent_get_uid(c) ? QByteArray(icalcomponent_get_uid(c)) : QByteArray();
+    identity += '|';
+    if (icalproperty* rid = icalcomponent_get_first_property(c, ICAL_RECURRENCEID_PROPERTY))
+        identity += icaltime_as_ical_string(icalproperty_get_recurrenceid(rid));
+    return identity;
+}
+
+// What a component holds, written the same way whichever tree it came from.
+QByteArray contentOf(icalcomponent* c)
+{
+    ComponentPtr copy(icalcomponent_new_clone(c));
+    return vdir::serialise(copy.get());
+}
+
 } // namespace
 
 struct EdsCalendarStore::Private
@@ -98,6 +115,11 @@ struct EdsCalendarStore::Private
         QByteArray uid;
         QString key;
         ComponentPtr root; // a VCALENDAR with the one VEVENT to send and its zones
+        // The component the change was made from, as read: nothing is sent when another
+        // program changed it since.
+        QByteArray baseIdentity;
+        QByteArray baseText;
+        QString title;
     };
 
     bool tried = false;
@@ -141,6 +163,7 @@ struct EdsCalendarStore::Private
     ECalClient* client(const QString& calendarId, QString* error);
     bool readCalendar(const QString& calendarId, const QDateTime& start, const QDateTime& end,
                       QList<CalendarEvent>& out, QString* error);
+    bool unchangedSinceRead(ECalClient* c, const QString& calendarId, QString* error);
     bool send(const QString& calendarId, QString* error);
 };
 
@@ -278,11 +301,56 @@ bool EdsCalendarStore::Private::readCalendar(const QString& calendarId, const QD
     return true;
 }
 
+// Whether every event to change or remove is still as it was read, asked in one query.
+bool EdsCalendarStore::Private::unchangedSinceRead(ECalClient* c, const QString& calendarId, QString* error)
+{
+    QSet<QByteArray> uids;
+    for (const auto& [identifier, p] : pending) {
+        if (p.calendarId == calendarId && p.kind != Kind::Create)
+            uids.insert(p.uid);
+    }
+    if (uids.isEmpty())
+        return true;
+    QByteArray query;
+    for (const QByteArray& uid : std::as_const(uids)) {
+        QByteArray quotedUid = uid;
+        quotedUid.replace('\\', "\\\\").replace('"', "\\\"");
+        query += " (uid? \"" + quotedUid + "\")";
+    }
+    query = "(or" + query + ")";
+    GSList* objects = nullptr;
+    GError* e = nullptr;
+    if (!e_cal_client_get_object_list_sync(c, query.constData(), &objects, nullptr, &e))
+        return fail(
+            error,
+            QStringLiteral("L’agenda %1 n’a pas pu être lu : %2").arg(quoted(titleOf(calendarId)), takeMessage(e)));
+    QHash<QByteArray, QByteArray> now;
+    for (GSList* l = objects; l; l = l->next) {
+        if (icalcomponent* native = nativeOf(l->data))
+            now.insert(identityOf(native), contentOf(native));
+    }
+    g_slist_free_full(objects, g_object_unref);
+    for (const auto& [identifier, p] : pending) {
+        if (p.calendarId != calendarId || p.kind == Kind::Create)
+            continue;
+        const auto found = now.constFind(p.baseIdentity);
+        if (found == now.cend())
+            return fail(error, QStringLiteral("L’événement %1 a été supprimé par un autre programme depuis sa lecture.")
+                                   .arg(quoted(p.title)));
+        if (*found != p.baseText)
+            return fail(error, QStringLiteral("L’événement %1 a été modifié par un autre programme depuis sa lecture.")
+                                   .arg(quoted(p.title)));
+    }
+    return true;
+}
+
 // The staged changes of one calendar, in as few calls as EDS allows.
 bool EdsCalendarStore::Private::send(const QString& calendarId, QString* error)
 {
     ECalClient* c = client(calendarId, error);
     if (!c)
+        return false;
+    if (!unchangedSinceRead(c, calendarId, error))
         return false;
     GSList* creations = nullptr;
     GSList* seriesChanges = nullptr;
@@ -499,7 +567,14 @@ bool EdsCalendarStore::saveEvent(CalendarEvent& event, QString* error)
     }
     if (!vdir::applyEvent(root.get(), target, event, zones, false))
         return true; // nothing to send
-    d->pending[event.identifier] = {Private::Kind::Change, event.calendarId, where->uid, where->key, std::move(root)};
+    d->pending[event.identifier] = {Private::Kind::Change,
+                                    event.calendarId,
+                                    where->uid,
+                                    where->key,
+                                    std::move(root),
+                                    identityOf(where->component),
+                                    contentOf(where->component),
+                                    event.title.value_or(QString())};
     return true;
 }
 
@@ -521,7 +596,14 @@ bool EdsCalendarStore::removeEvent(const CalendarEvent& event, QString* error)
     if (e_client_is_readonly(E_CLIENT(c)))
         return fail(error,
                     QStringLiteral("L’agenda %1 n’est pas modifiable.").arg(quoted(d->titleOf(where->calendarId))));
-    d->pending[event.identifier] = {Private::Kind::Remove, where->calendarId, where->uid, where->key, nullptr};
+    d->pending[event.identifier] = {Private::Kind::Remove,
+                                    where->calendarId,
+                                    where->uid,
+                                    where->key,
+                                    nullptr,
+                                    identityOf(where->component),
+                                    contentOf(where->component),
+                                    where->occurrence.title.value_or(QString())};
     d->known.erase(where);
     return true;
 }

@@ -148,6 +148,48 @@ private slots:
         QVERIFY2(shown->contains(u"SUMMARY:Indisponible · Lou · Arte"_s), qPrintable(*shown));
     }
 
+    // Another program changes or deletes the event between the read and the commit: the
+    // commit sends nothing and says why.
+    void otherProgramBetweenReadAndCommit_data()
+    {
+        QTest::addColumn<bool>("deletes");
+        QTest::addColumn<QString>("reason");
+        QTest::addColumn<int>("day");
+        QTest::newRow("edited") << false << u"modifié"_s << 4;
+        QTest::newRow("deleted") << true << u"supprimé"_s << 5;
+    }
+    void otherProgramBetweenReadAndCommit()
+    {
+        QFETCH(bool, deletes);
+        QFETCH(QString, reason);
+        QFETCH(int, day);
+        const QString marker = u"[marque-%1]"_s.arg(QTest::currentDataTag());
+        EdsCalendarStore store;
+        CalendarEvent event = makeEvent(calendar, u"Option · Lou"_s, local(8, day, 9), local(8, day, 12));
+        event.notes = marker;
+        QVERIFY(store.saveEvent(event));
+        QVERIFY(store.commit());
+        auto events = store.events(local(8, day), local(8, day + 1), {calendar});
+        QVERIFY(events && events->size() == 1);
+        CalendarEvent mine = events->first();
+        if (deletes)
+            QVERIFY(EdsSession::peer({u"delete"_s, uidOf(calendar), marker}));
+        else
+            QVERIFY(EdsSession::peer({u"edit"_s, uidOf(calendar), marker, u"SUMMARY"_s, u"Pris ailleurs"_s}));
+        mine.title = u"Indisponible · Lou"_s;
+        QVERIFY(store.saveEvent(mine));
+        QString error;
+        QVERIFY(!store.commit(&error));
+        QCOMPARE(error, u"L’événement « Indisponible · Lou » a été %1 par un autre programme depuis sa lecture."_s.arg(
+                            reason));
+        store.reset();
+        const auto after = EdsCalendarStore().events(local(8, day), local(8, day + 1), {calendar});
+        QVERIFY(after);
+        QCOMPARE(after->size(), deletes ? 0 : 1);
+        if (!deletes)
+            QCOMPARE(after->first().title, std::optional(u"Pris ailleurs"_s));
+    }
+
     // A weekly series another program wrote, with one date left out and one moved.
     void expandsSeriesWithExceptions()
     {
