@@ -554,16 +554,13 @@ bool EdsCalendarStore::saveEvent(CalendarEvent& event, QString* error)
     if (where->calendarId != event.calendarId)
         return fail(error, QStringLiteral("Un événement ne peut pas changer d’agenda."));
     ComponentPtr root(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
-    icalcomponent* target = icalcomponent_new_clone(where->component);
-    icalcomponent_add_component(root.get(), target);
-    if (!where->own) {
+    icalcomponent* target = nullptr;
+    if (where->own) {
+        target = icalcomponent_new_clone(where->component);
+        icalcomponent_add_component(root.get(), target);
+    } else {
         // This occurrence is changed on its own: a copy of the series' event for it.
-        for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY,
-                                       ICAL_EXRULE_PROPERTY, ICAL_RECURRENCEID_PROPERTY})
-            vdir::removeAll(target, kind);
-        icalcomponent_add_property(target,
-                                   vdir::timeProperty(ICAL_RECURRENCEID_PROPERTY, vdir::timeOfKey(where->key), {}));
-        vdir::writeSpan(root.get(), target, where->occurrence);
+        target = vdir::addOccurrence(root.get(), where->component, where->key, where->occurrence);
     }
     if (!vdir::applyEvent(root.get(), target, event, zones, false))
         return true; // nothing to send

@@ -430,13 +430,7 @@ bool VdirCalendarStore::saveEvent(CalendarEvent& event, QString* error)
         }
         if (!target && series.master) {
             // This occurrence is changed on its own: a copy of the series' event for it.
-            target = icalcomponent_new_clone(series.master);
-            for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY,
-                                           ICAL_EXRULE_PROPERTY, ICAL_RECURRENCEID_PROPERTY})
-                removeAll(target, kind);
-            icalcomponent_add_property(target, timeProperty(ICAL_RECURRENCEID_PROPERTY, timeOfKey(where->key), {}));
-            writeSpan(tree, target, where->occurrence);
-            icalcomponent_add_component(tree, target);
+            target = addOccurrence(tree, series.master, where->key, where->occurrence);
         }
     }
     if (!target)

@@ -223,6 +223,19 @@ void removeComponent(icalcomponent* root, icalcomponent* c)
     icalcomponent_free(c);
 }
 
+icalcomponent* addOccurrence(icalcomponent* root, icalcomponent* master, const QString& key,
+                             const CalendarEvent& occurrence)
+{
+    icalcomponent* copy = icalcomponent_new_clone(master);
+    for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY, ICAL_EXRULE_PROPERTY,
+                                   ICAL_RECURRENCEID_PROPERTY})
+        removeAll(copy, kind);
+    icalcomponent_add_property(copy, timeProperty(ICAL_RECURRENCEID_PROPERTY, timeOfKey(key), {}));
+    writeSpan(root, copy, occurrence);
+    icalcomponent_add_component(root, copy);
+    return copy;
+}
+
 icaltimetype timeOfKey(const QString& key)
 {
     if (key.size() == 8)

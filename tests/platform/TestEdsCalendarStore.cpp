@@ -214,6 +214,20 @@ private slots:
         QCOMPARE(seen, (QStringList{u"06-09 09:30 Cours de danse"_s, u"06-24 14:00 Cours déplacé"_s,
                                     u"06-30 09:30 Cours de danse"_s}));
         QVERIFY(std::all_of(events->cbegin(), events->cend(), [](const CalendarEvent& e) { return e.recurring; }));
+
+        // One occurrence changed on its own, another one removed: the rest of the series stays.
+        CalendarEvent changed = events->first();
+        changed.title = u"Cours avancé"_s;
+        QVERIFY(store.saveEvent(changed));
+        QVERIFY(store.removeEvent(events->last()));
+        QVERIFY2(store.commit(&error), qPrintable(error));
+        const auto after = EdsCalendarStore().events(local(6, 1), local(7, 10), {series}, &error);
+        QVERIFY2(after, qPrintable(error));
+        seen.clear();
+        for (const CalendarEvent& e : *after)
+            seen.append(e.start.toString(u"MM-dd HH:mm"_s) + u' ' + e.title.value_or(QString()));
+        QCOMPARE(seen, (QStringList{u"06-02 09:30 Cours de danse"_s, u"06-09 09:30 Cours avancé"_s,
+                                    u"06-24 14:00 Cours déplacé"_s, u"07-07 09:30 Cours de danse"_s}));
     }
 
     void cleanupTestCase() { session.stop(); }
