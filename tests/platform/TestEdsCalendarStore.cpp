@@ -190,6 +190,33 @@ private slots:
             QCOMPARE(after->first().title, std::optional(u"Pris ailleurs"_s));
     }
 
+    // A zone the system does not know by name is read from the calendar's own copy.
+    void zoneOnlyTheCalendarKnows()
+    {
+        const QString text = QStringList{u"BEGIN:VCALENDAR"_s,
+                                         u"VERSION:2.0"_s,
+                                         u"BEGIN:VTIMEZONE"_s,
+                                         u"TZID:Tokyo personnalisé"_s,
+                                         u"BEGIN:STANDARD"_s,
+                                         u"DTSTART:19700101T000000"_s,
+                                         u"TZOFFSETFROM:+0900"_s,
+                                         u"TZOFFSETTO:+0900"_s,
+                                         u"END:STANDARD"_s,
+                                         u"END:VTIMEZONE"_s,
+                                         vevent({u"UID:tokyo-1"_s, u"SUMMARY:Appel Tokyo"_s,
+                                                 u"DTSTART;TZID=Tokyo personnalisé:20250910T100000"_s,
+                                                 u"DTEND;TZID=Tokyo personnalisé:20250910T110000"_s}),
+                                         u"END:VCALENDAR"_s}
+                                 .join(u"\r\n"_s);
+        QVERIFY(EdsSession::peer({u"create"_s, uidOf(calendar), text}));
+        QString error;
+        const auto events = EdsCalendarStore().events(local(9, 10), local(9, 11), {calendar}, &error);
+        QVERIFY2(events, qPrintable(error));
+        QCOMPARE(events->size(), 1);
+        QCOMPARE(events->first().start, local(9, 10, 3));
+        QCOMPARE(events->first().end, local(9, 10, 4));
+    }
+
     // A weekly series another program wrote, with one date left out and one moved.
     void expandsSeriesWithExceptions()
     {

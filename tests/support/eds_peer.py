@@ -64,6 +64,15 @@ def marked(c, marker):
 def create(uid, text):
     c = client(uid)
     event = ICalGLib.Component.new_from_string(text)
+    if event.isa() == ICalGLib.ComponentKind.VCALENDAR_COMPONENT:
+        # A calendar with its own time zones: the zones first, then its one event.
+        zone = event.get_first_component(ICalGLib.ComponentKind.VTIMEZONE_COMPONENT)
+        while zone is not None:
+            tz = ICalGLib.Timezone.new()
+            tz.set_component(zone.clone())
+            c.add_timezone_sync(tz, None)
+            zone = event.get_next_component(ICalGLib.ComponentKind.VTIMEZONE_COMPONENT)
+        event = event.get_first_component(ICalGLib.ComponentKind.VEVENT_COMPONENT)
     if "RECURRENCE-ID" in text:
         # One occurrence of a series already there, changed on its own.
         c.modify_object_sync(event, ECal.ObjModType.THIS, ECal.OperationFlags.NONE, None)
