@@ -20,19 +20,10 @@
 
 using namespace ical;
 
+using vdir::fail;
+using vdir::quoted;
+
 namespace {
-
-bool fail(QString* error, const QString& text)
-{
-    if (error)
-        *error = text;
-    return false;
-}
-
-QString quoted(const QString& name)
-{
-    return QStringLiteral("« %1 »").arg(name);
-}
 
 // The message of a GLib error, which is freed.
 QString takeMessage(GError* error)
