@@ -1,11 +1,12 @@
 // A 367-day synchronisation against a calendar of 3,000 events, in memory and on a
 // vdir folder, against the fetch of the same events alone; and a first run over 3,000
 // files shaped as vdirsyncer fetches them from Google, against a fetch with nothing
-// parsed yet.
+// parsed yet; and the same run on a local calendar of the desktop store (EDS).
 #include "calsync/GoogleCalendarConnection.h"
 #include "calsync/SyncPreferences.h"
 #include "model/DayKeys.h"
 #include "model/Store.h"
+#include "platform/EdsCalendarStore.h"
 #include "platform/MemoryCalendarStore.h"
 #include "platform/VdirCalendarStore.h"
 
@@ -18,6 +19,7 @@
 #include <QTemporaryDir>
 
 #include "BenchTiming.h"
+#include "../tests/support/EdsSession.h"
 
 #include <benchmark/benchmark.h>
 
@@ -33,6 +35,7 @@ const QDate lastDay = firstDay.addDays(366);
 const QString calId = QStringLiteral("google/planning");
 
 Timing memoryRun, memoryFirstRun, memoryFetch, vdirRun, vdirFetch, vdirColdFetch, googleFirstRun, googleColdFetch;
+Timing edsRun, edsFetch;
 
 QTemporaryDir& workFolder()
 {
@@ -405,6 +408,78 @@ void BM_FirstRunGoogle(benchmark::State& state)
     }
 }
 
+// The same planning and the same foreign events on a local calendar of the desktop
+// store, EDS, started on a private session bus of the benchmark's own.
+struct EdsRig
+{
+    EdsRig() : store(workFolder().path() + QStringLiteral("/eds-data"))
+    {
+        if (!EdsSession::available() || !session.start())
+            return;
+        const auto uid = EdsSession::peer({QStringLiteral("add-local"), QStringLiteral("Planning")});
+        if (!uid)
+            return;
+        calendarId = EdsCalendarStore::prefix + *uid;
+        calendars = std::make_unique<EdsCalendarStore>();
+        const Person person = plannedPerson();
+        id = person.id;
+        store.upsertPerson(person);
+        connection = std::make_unique<GoogleCalendarConnection>(*calendars);
+        connection->setLink(calendarId, id);
+        run();
+        const auto own = calendars->events(firstDay.startOfDay(), lastDay.addDays(1).startOfDay(), {calendarId});
+        for (CalendarEvent e : foreignEvents(eventCount - int(own ? own->size() : 0))) {
+            e.calendarId = calendarId;
+            calendars->saveEvent(e);
+        }
+        calendars->commit();
+        run();
+        run();
+    }
+    void run() { connection->sync(id, store, firstDay, lastDay, false); }
+
+    EdsSession session;
+    Store store;
+    QString calendarId;
+    std::unique_ptr<EdsCalendarStore> calendars;
+    std::unique_ptr<GoogleCalendarConnection> connection;
+    QUuid id;
+};
+
+EdsRig& edsRig()
+{
+    static EdsRig rig;
+    return rig;
+}
+
+void BM_FetchEds(benchmark::State& state)
+{
+    EdsRig& rig = edsRig();
+    if (!rig.calendars) {
+        state.SkipWithError("EDS is not available");
+        return;
+    }
+    qsizetype count = 0;
+    timed(state, edsFetch, [&] {
+        const auto events =
+            rig.calendars->events(firstDay.startOfDay(), lastDay.addDays(1).startOfDay(), {rig.calendarId});
+        count = events ? events->size() : -1;
+        benchmark::DoNotOptimize(count);
+    });
+    state.counters["events"] = double(count);
+}
+
+void BM_SyncRunEds(benchmark::State& state)
+{
+    EdsRig& rig = edsRig();
+    if (!rig.calendars) {
+        state.SkipWithError("EDS is not available");
+        return;
+    }
+    timed(state, edsRun, [&] { rig.run(); });
+    state.SetLabel(rig.connection->message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
+}
+
 BENCHMARK(BM_FetchMemory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SyncRunMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstRunMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -413,6 +488,8 @@ BENCHMARK(BM_SyncRunVdir)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FetchVdirCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FetchGoogleCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstRunGoogle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FetchEds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SyncRunEds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -440,5 +517,11 @@ int main(int argc, char** argv)
     if (googleColdFetch.iterations && googleFirstRun.iterations)
         std::printf("google files: first run / fetch with nothing parsed: %.2f\n",
                     googleFirstRun.perIteration() / googleColdFetch.perIteration());
+    if (edsFetch.iterations && edsRun.iterations)
+        std::printf("eds: steady run / fetch: %.2f (steady run %.0f ms)\n", edsRun.perIteration() / edsFetch.perIteration(),
+                    1000 * edsRun.perIteration());
+    if (edsFetch.iterations && vdirFetch.iterations)
+        std::printf("eds fetch / vdir fetch of the same events: %.2f\n", edsFetch.perIteration() / vdirFetch.perIteration());
+    edsRig().session.stop();
     return 0;
 }

@@ -12,6 +12,7 @@
 #include "model/Store.h"
 #include "platform/Dialogs.h"
 #include "platform/MailService.h"
+#include "platform/CompositeCalendarStore.h"
 #include "platform/VdirCalendarStore.h"
 #include "platform/SymbolIcon.h"
 
@@ -115,8 +116,9 @@ void TessaroApp::showMainWindow()
 void TessaroApp::showSettings()
 {
     if (!m_calendarConnection) {
-        // The calendar folders of this computer, the ones vdirsyncer and khal use.
-        m_calendarStore = std::make_unique<VdirCalendarStore>();
+        // The desktop's calendars beside the folders that vdirsyncer and khal use.
+        m_calendarStore = std::make_unique<CompositeCalendarStore>(std::make_unique<VdirCalendarStore>(),
+                                                                   std::make_unique<EdsCalendarStore>());
         m_calendarStore->setAccessQuestion(askForCalendarAccess);
         m_calendarConnection = std::make_unique<GoogleCalendarConnection>(*m_calendarStore);
     }

@@ -14,7 +14,7 @@ class MissingFrenchTexts;
 class QTranslator;
 class SettingsWindow;
 class Store;
-class VdirCalendarStore;
+class CalendarStore;
 
 // The application: the planning Store and the shared Branding, the main
 // window and the settings window, and the look both windows share (dark
@@ -57,7 +57,7 @@ private:
     std::unique_ptr<MailService> m_mail;
     // Made when the settings are first opened, kept until the end; declared
     // before the windows so that they go first.
-    std::unique_ptr<VdirCalendarStore> m_calendarStore;
+    std::unique_ptr<CalendarStore> m_calendarStore;
     std::unique_ptr<GoogleCalendarConnection> m_calendarConnection;
     std::unique_ptr<MainWindow> m_mainWindow;
     std::unique_ptr<SettingsWindow> m_settingsWindow;

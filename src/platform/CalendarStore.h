@@ -69,6 +69,8 @@ public:
     virtual void reset() = 0;
 
 protected:
+    // The order events() hands events out in: by start, then end, then identifier.
+    static void sortEvents(QList<CalendarEvent>& events);
     // Runs the question, or answers "no" when none is set.
     bool askUser(const QString& question) const;
     bool hasAccessQuestion() const { return bool(m_question); }

@@ -133,13 +133,7 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
                                             const Known& where, const QDateTime& start, const QDateTime& end,
                                             ZoneCache& zones, QList<CalendarEvent>& out, QString* error)
 {
-    const QString name = shownName(where.path);
-    const auto unreadable = [&] {
-        return fail(error, QStringLiteral("Le fichier %1 contient un événement sans date valide.").arg(quoted(name)));
-    };
     const auto keep = [&](CalendarEvent event, const QString& key) {
-        if (!(event.start < end && event.end > start))
-            return;
         event.identifier = key.isEmpty() ? baseId : baseId + QLatin1Char('#') + key;
         event.calendarId = where.calendarId;
         event.recurring = !key.isEmpty();
@@ -149,117 +143,22 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
         known.insert(event.identifier, k);
         out.append(event);
     };
-
-    if (series.master && !isRecurringMaster(series.master)) {
-        CalendarEvent event = describe(series.master);
-        if (!readSpan(series.master, tree, zones, event))
-            return unreadable();
-        keep(event, {});
+    const QString name = shownName(where.path);
+    switch (expandSeries(series, tree, start, end, recurrenceLimit, zones, keep)) {
+    case SeriesFault::None:
         return true;
+    case SeriesFault::NoValidDate:
+        return fail(error, QStringLiteral("Le fichier %1 contient un événement sans date valide.").arg(quoted(name)));
+    case SeriesFault::UnreadableRule:
+        return fail(error, QStringLiteral("La règle de répétition du fichier %1 est illisible.").arg(quoted(name)));
+    case SeriesFault::TooManyOccurrences:
+        return fail(error,
+                    QStringLiteral("L’événement répété du fichier %1 a trop d’occurrences "
+                                   "(plus de %2).")
+                        .arg(quoted(name))
+                        .arg(recurrenceLimit));
     }
-
-    QSet<QString> replaced;
-    for (icalcomponent* c : series.overrides) {
-        CalendarEvent event = describe(c);
-        if (!readSpan(c, tree, zones, event))
-            return unreadable();
-        const QString key = overrideKey(series, c, tree, zones);
-        replaced.insert(key);
-        keep(event, key);
-    }
-    if (!series.master)
-        return true;
-
-    CalendarEvent master = describe(series.master);
-    if (!readSpan(series.master, tree, zones, master))
-        return unreadable();
-    icalproperty* startProp = icalcomponent_get_first_property(series.master, ICAL_DTSTART_PROPERTY);
-    const icaltimetype dtstart = icalproperty_get_dtstart(startProp);
-    const QByteArray tzid = tzidOf(startProp);
-    const qint64 seconds = master.start.secsTo(master.end);
-    const qint64 days = master.start.date().daysTo(master.end.date());
-
-    QSet<QString> excluded = replaced;
-    QSet<QDate> excludedDays; // DATE values on a timed series leave out that whole day
-    for (icalproperty* p = icalcomponent_get_first_property(series.master, ICAL_EXDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(series.master, ICAL_EXDATE_PROPERTY)) {
-        const icaltimetype t = icalproperty_get_exdate(p);
-        if (t.is_date && !master.allDay)
-            excludedDays.insert(dateOf(t));
-        else
-            excluded.insert(keyOfTime(p, t, tzid, master.allDay, tree, zones));
-    }
-
-    const auto occurrence = [&](icaltimetype t, const QByteArray& zone) {
-        CalendarEvent event = master;
-        if (master.allDay) {
-            event.start = dateOf(t).startOfDay();
-            event.end = dateOf(t).addDays(days).startOfDay();
-        } else {
-            t.is_date = 0;
-            event.start = toLocal(t, zone, tree, zones);
-            event.end = event.start.addSecs(seconds);
-        }
-        const QString key = occurrenceKey(event.start, master.allDay);
-        if (!excluded.contains(key) && !excludedDays.contains(dateOf(t)) && event.start.isValid()) {
-            excluded.insert(key);
-            keep(event, key);
-        }
-    };
-
-    // Occurrences are produced in wall-clock time; stop two days past the end of the
-    // period in UTC, which covers every zone's offset.
-    icaltimetype stop = icalWallTime(end.toUTC().addDays(2));
-    // Expansion starts near the period, early enough for an occurrence that began
-    // before it and still runs; the same two days cover the zones.
-    icaltimetype from = icalWallTime(start.toUTC().addSecs(-seconds).addDays(-2));
-    from.is_date = dtstart.is_date;
-    int iterations = 0;
-    int skipped = 0;
-    for (icalproperty* p = icalcomponent_get_first_property(series.master, ICAL_RRULE_PROPERTY); p;
-         p = icalcomponent_get_next_property(series.master, ICAL_RRULE_PROPERTY)) {
-        const icalrecurrencetype rule = icalproperty_get_rrule(p);
-        icalrecur_iterator* it = icalrecur_iterator_new(rule, dtstart);
-        if (!it)
-            return fail(error, QStringLiteral("La règle de répétition du fichier %1 est illisible.").arg(quoted(name)));
-        icaltimetype wallStart = dtstart;
-        wallStart.zone = nullptr;
-        const bool ended = !icaltime_is_null_time(rule.until) && icaltime_compare(rule.until, from) < 0;
-        // Rules with a COUNT cannot start late: their occurrences before the period are
-        // run through, within a bound of their own.
-        if (!ended && rule.count == 0 && icaltime_compare(from, wallStart) > 0) {
-            icaltimetype at = from;
-            at.zone = dtstart.zone;
-            icalrecur_iterator_set_start(it, at);
-        }
-        for (icaltimetype t = ended ? icaltime_null_time() : icalrecur_iterator_next(it); !icaltime_is_null_time(t);
-             t = icalrecur_iterator_next(it)) {
-            icaltimetype wall = t;
-            wall.zone = nullptr;
-            if (icaltime_compare(wall, from) < 0 && ++skipped <= 20 * recurrenceLimit)
-                continue;
-            if (++iterations > recurrenceLimit || skipped > 20 * recurrenceLimit) {
-                icalrecur_iterator_free(it);
-                return fail(error,
-                            QStringLiteral("L’événement répété du fichier %1 a trop d’occurrences "
-                                           "(plus de %2).")
-                                .arg(quoted(name))
-                                .arg(recurrenceLimit));
-            }
-            if (icaltime_compare(wall, stop) > 0)
-                break;
-            occurrence(t, tzid);
-        }
-        icalrecur_iterator_free(it);
-    }
-    for (icalproperty* p = icalcomponent_get_first_property(series.master, ICAL_RDATE_PROPERTY); p;
-         p = icalcomponent_get_next_property(series.master, ICAL_RDATE_PROPERTY)) {
-        const icaldatetimeperiodtype rdate = icalproperty_get_rdate(p);
-        const icaltimetype t = icaltime_is_null_time(rdate.time) ? rdate.period.start : rdate.time;
-        const QByteArray zone = tzidOf(p);
-        occurrence(t, zone.isEmpty() ? tzid : zone);
-    }
-    return true;
+    return false;
 }
 
 const VdirCalendarStore::Private::ReadFile* VdirCalendarStore::Private::fileAt(const QString& path, QString* error)
@@ -531,13 +430,7 @@ bool VdirCalendarStore::saveEvent(CalendarEvent& event, QString* error)
         }
         if (!target && series.master) {
             // This occurrence is changed on its own: a copy of the series' event for it.
-            target = icalcomponent_new_clone(series.master);
-            for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY,
-                                           ICAL_EXRULE_PROPERTY, ICAL_RECURRENCEID_PROPERTY})
-                removeAll(target, kind);
-            icalcomponent_add_property(target, timeProperty(ICAL_RECURRENCEID_PROPERTY, timeOfKey(where->key), {}));
-            writeSpan(tree, target, where->occurrence);
-            icalcomponent_add_component(tree, target);
+            target = addOccurrence(tree, series.master, where->key, where->occurrence);
         }
     }
     if (!target)

@@ -121,34 +121,6 @@ void writeStatus(icalcomponent* c, EventStatus status)
 
 } // namespace
 
-icaltimetype icalDate(const QDate& date)
-{
-    icaltimetype t = icaltime_null_date();
-    t.year = date.year();
-    t.month = date.month();
-    t.day = date.day();
-    return t;
-}
-
-icaltimetype icalWallTime(const QDateTime& dt)
-{
-    icaltimetype t = icaltime_null_time();
-    t.year = dt.date().year();
-    t.month = dt.date().month();
-    t.day = dt.date().day();
-    t.hour = dt.time().hour();
-    t.minute = dt.time().minute();
-    t.second = dt.time().second();
-    return t;
-}
-
-icaltimetype icalUtcTime(const QDateTime& dt)
-{
-    icaltimetype t = icalWallTime(dt.toUTC());
-    t.zone = icaltimezone_get_utc_timezone();
-    return t;
-}
-
 void removeAll(icalcomponent* c, icalproperty_kind kind)
 {
     while (icalproperty* p = icalcomponent_get_first_property(c, kind)) {
@@ -249,6 +221,19 @@ void removeComponent(icalcomponent* root, icalcomponent* c)
 {
     icalcomponent_remove_component(root, c);
     icalcomponent_free(c);
+}
+
+icalcomponent* addOccurrence(icalcomponent* root, icalcomponent* master, const QString& key,
+                             const CalendarEvent& occurrence)
+{
+    icalcomponent* copy = icalcomponent_new_clone(master);
+    for (icalproperty_kind kind : {ICAL_RRULE_PROPERTY, ICAL_RDATE_PROPERTY, ICAL_EXDATE_PROPERTY, ICAL_EXRULE_PROPERTY,
+                                   ICAL_RECURRENCEID_PROPERTY})
+        removeAll(copy, kind);
+    icalcomponent_add_property(copy, timeProperty(ICAL_RECURRENCEID_PROPERTY, timeOfKey(key), {}));
+    writeSpan(root, copy, occurrence);
+    icalcomponent_add_component(root, copy);
+    return copy;
 }
 
 icaltimetype timeOfKey(const QString& key)

@@ -6,10 +6,6 @@
 
 namespace vdir {
 
-icaltimetype icalDate(const QDate& date);
-icaltimetype icalWallTime(const QDateTime& dt);
-icaltimetype icalUtcTime(const QDateTime& dt);
-
 void removeAll(icalcomponent* c, icalproperty_kind kind);
 icalproperty* timeProperty(icalproperty_kind kind, const icaltimetype& t, const QByteArray& tzid);
 void writeSpan(icalcomponent* root, icalcomponent* c, const CalendarEvent& event);
@@ -23,6 +19,10 @@ bool applyEvent(icalcomponent* root, icalcomponent* c, const CalendarEvent& even
 
 QByteArray serialise(icalcomponent* root);
 void removeComponent(icalcomponent* root, icalcomponent* c);
+
+// A copy of the series' event for one occurrence changed on its own, added to root.
+icalcomponent* addOccurrence(icalcomponent* root, icalcomponent* master, const QString& key,
+                             const CalendarEvent& occurrence);
 
 // An occurrence's key back as a RECURRENCE-ID or EXDATE value: a DATE, or a UTC time.
 icaltimetype timeOfKey(const QString& key);
