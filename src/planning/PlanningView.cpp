@@ -93,7 +93,8 @@ QString identityText(const QUuid& id)
 } // namespace
 
 PlanningView::PlanningView(Store& store, Branding& branding, MailService& mail, QWidget* parent)
-    : QWidget(parent), m_store(store), m_branding(branding), m_mailService(mail), m_anchor(QDate::currentDate()), m_selectedDay(QDate::currentDate())
+    : QWidget(parent), m_store(store), m_branding(branding), m_mailService(mail), m_anchor(QDate::currentDate()),
+      m_selectedDay(QDate::currentDate())
 {
     setWindowTitle(QStringLiteral("Disponibilités"));
     auto* body = new QWidget(this);
@@ -216,9 +217,14 @@ QWidget* PlanningView::buildHeader()
     m_export->setMenu(exportMenu);
     arrangement->addWidget(m_export);
 
-    m_mail = new QPushButton(SymbolIcon::icon(QStringLiteral("envelope")), QStringLiteral("Envoyer par mail"),
-                             m_toolbar);
+    m_mail =
+        new QPushButton(SymbolIcon::icon(QStringLiteral("envelope")), QStringLiteral("Envoyer par mail"), m_toolbar);
     arrangement->addWidget(m_mail);
+    // A cold mail client takes seconds to show its window; this says that the
+    // click was taken.
+    m_mailStatus = secondaryLabel(QStringLiteral("Préparation du message dans la messagerie…"), m_toolbar);
+    m_mailStatus->hide();
+    arrangement->addWidget(m_mailStatus);
     column->addWidget(m_toolbar);
     return header;
 }
@@ -393,7 +399,8 @@ void PlanningView::refresh()
     m_calendarBox->setVisible(person.has_value());
     m_hint->setVisible(person.has_value());
     m_export->setEnabled(person.has_value());
-    m_mail->setEnabled(person.has_value());
+    m_mail->setEnabled(person.has_value() && !m_handingOff);
+    m_mailStatus->setVisible(m_handingOff);
     if (person) {
         const QList<QDate> shown = displayedMonths();
         for (int i = 0; i < m_months.size(); ++i) {
@@ -471,9 +478,8 @@ QWidget* PlanningView::makeDayPanel(const Person& person)
 {
     auto* panel = new DayDetailPanel(m_store, person.id, *m_detailDay);
     connect(panel, &DayDetailPanel::closeRequested, this, &PlanningView::clearSelection);
-    connect(panel, &DayDetailPanel::periodRequested, this, [this, panel, person] {
-        openPeriodEditor(panel->day(), selectedPerson().value_or(person));
-    });
+    connect(panel, &DayDetailPanel::periodRequested, this,
+            [this, panel, person] { openPeriodEditor(panel->day(), selectedPerson().value_or(person)); });
     return panel;
 }
 
@@ -509,14 +515,14 @@ ExportMonthPicker* PlanningView::exportPicker() const
 
 void PlanningView::chooseExport(ExportType type, bool mailing)
 {
-    if (m_exportPicker)
+    if (m_exportPicker || (mailing && m_handingOff))
         return;
     m_mailing = mailing;
     m_exportType = type;
     m_pendingExportMonths.clear();
-    m_exportPicker = new ExportMonthPicker(displayedMonths(), type == ExportType::csv, mailing,
-                                           [this](const QList<QDate>& months) { m_pendingExportMonths = months; },
-                                           this);
+    m_exportPicker = new ExportMonthPicker(
+        displayedMonths(), type == ExportType::csv, mailing,
+        [this](const QList<QDate>& months) { m_pendingExportMonths = months; }, this);
     m_exportPicker->setAttribute(Qt::WA_DeleteOnClose);
     // However the sheet closes; the export starts only then.
     connect(m_exportPicker, &QDialog::finished, this, &PlanningView::exportPickerClosed);
@@ -554,8 +560,21 @@ void PlanningView::performExport(const QList<QDate>& months)
     }
     if (m_mailing) {
         m_mailing = false;
-        if (const std::optional<QString> error = sendMail(m_store, m_mailService, m_branding, *person, m_exportData))
+        // Set before the hand-off, whose answer may come at once.
+        m_handingOff = true;
+        QPointer<PlanningView> screen(this);
+        const std::optional<QString> error =
+            sendMail(m_store, m_mailService, m_branding, *person, m_exportData, [screen] {
+                if (!screen)
+                    return;
+                screen->m_handingOff = false;
+                screen->refresh();
+            });
+        if (error) {
+            m_handingOff = false;
             m_store.setError(failure + *error);
+        }
+        refresh();
         return;
     }
     saveExport(*person);
@@ -564,10 +583,10 @@ void PlanningView::performExport(const QList<QDate>& months)
 void PlanningView::saveExport(const Person& person)
 {
     const QString suffix = exportSuffix(m_exportType);
-    const QString path = Dialogs::instance().saveFile(
-        this, QStringLiteral("Exporter le planning"),
-        exportFileName(person.name, m_branding.name()) + QLatin1Char('.') + suffix, {exportFilter(m_exportType)},
-        suffix);
+    const QString path =
+        Dialogs::instance().saveFile(this, QStringLiteral("Exporter le planning"),
+                                     exportFileName(person.name, m_branding.name()) + QLatin1Char('.') + suffix,
+                                     {exportFilter(m_exportType)}, suffix);
     if (path.isEmpty())
         return;
     if (const std::optional<QString> error = ExportDocument(m_exportData).write(path))

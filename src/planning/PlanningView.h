@@ -112,6 +112,10 @@ public:
     QToolButton* exportButton() const { return m_export; }
     QList<QAction*> exportActions() const { return m_exportActions; }
     QPushButton* mailButton() const { return m_mail; }
+    // Shown in the toolbar while a message is handed to the mail client.
+    QLabel* mailStatus() const { return m_mailStatus; }
+    // A hand-off to the mail client is under way: its answer is not known yet.
+    bool handingOff() const { return m_handingOff; }
     QWidget* toolbar() const { return m_toolbar; }
     EmptyPanel* emptyPanel() const { return m_emptyPanel; }
     QPushButton* addContactButton() const { return m_addContact; }
@@ -157,6 +161,7 @@ private:
     ExportType m_exportType = ExportType::png;
     QByteArray m_exportData;
     bool m_mailing = false;
+    bool m_handingOff = false;
     std::optional<MailDraft> m_mailDraft;
     QList<QDate> m_pendingExportMonths;
 
@@ -171,6 +176,7 @@ private:
     QToolButton* m_export;
     QList<QAction*> m_exportActions;
     QPushButton* m_mail;
+    QLabel* m_mailStatus;
     QWidget* m_toolbar;
     QWidget* m_emptyState;
     EmptyPanel* m_emptyPanel;
