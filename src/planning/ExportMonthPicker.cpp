@@ -1,6 +1,7 @@
 #include "planning/ExportMonthPicker.h"
 
 #include "planning/CalendarCells.h"
+#include "planning/TabOrder.h"
 #include "ui/EditorSheet.h"
 #include "ui/Labels.h"
 #include "ui/RowOrColumnLayout.h"
@@ -75,6 +76,7 @@ ExportMonthPicker::ExportMonthPicker(const QList<QDate>& months, bool isCSV, boo
     m_confirm = toolbar.confirm;
     m_cancel = toolbar.cancel;
     form.finish(toolbar.box);
+    tabThroughButtonsInRowOrder(m_selectAll, toolbar.box);
     refresh();
 }
 

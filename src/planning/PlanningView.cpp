@@ -12,6 +12,7 @@
 #include "planning/ExportFileName.h"
 #include "planning/ExportMonthPicker.h"
 #include "planning/MailHandOff.h"
+#include "planning/MonthsRow.h"
 #include "planning/MultipleDatePanel.h"
 #include "planning/ResizableDetailPane.h"
 #include "platform/Dialogs.h"
@@ -28,6 +29,7 @@
 #include "ui/ScreenLayout.h"
 #include "ui/Typography.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -37,6 +39,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -99,6 +102,7 @@ PlanningView::PlanningView(Store& store, Branding& branding, MailService& mail, 
     setWindowTitle(QStringLiteral("Disponibilités"));
     auto* body = new QWidget(this);
     QVBoxLayout* column = scrollingColumn(body);
+    m_scroll = body->findChild<QScrollArea*>();
 
     auto* title = new QLabel(QStringLiteral("Disponibilités"), body);
     title->setFont(textStyleFont(TextStyle::largeTitle));
@@ -238,7 +242,8 @@ QWidget* PlanningView::buildCalendarBox()
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(26);
 
-    auto* monthsRow = new QWidget(m_calendarBox);
+    auto* monthsRow = new MonthsRow(m_calendarBox);
+    m_monthsRow = monthsRow;
     monthsRow->setObjectName(QStringLiteral("monthsRow"));
     monthsRow->setMaximumWidth(1020);
     monthsRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -251,6 +256,9 @@ QWidget* PlanningView::buildCalendarBox()
         row->addWidget(month, 1, Qt::AlignTop);
         m_months.append(month);
     }
+    monthsRow->setMonths(m_months);
+    connect(monthsRow, &MonthsRow::focusDayRequested, this, &PlanningView::moveFocusDay);
+    connect(monthsRow, &MonthsRow::dayActivated, this, &PlanningView::selectDay);
     column->addLayout(centredRow(monthsRow));
     m_legend = new CalendarLegend(m_calendarBox);
     column->addWidget(m_legend);
@@ -299,6 +307,7 @@ void PlanningView::selectDay(const QDate& day, Qt::KeyboardModifiers modifiers)
 {
     m_selectedDates = updatedSelection(m_selectedDates, day, modifiers.testFlag(Qt::ControlModifier));
     m_selectedDay = day;
+    m_focusDay = day;
     if (m_selectedDates.contains(day))
         m_detailDay = day;
     else if (m_selectedDates.isEmpty())
@@ -306,6 +315,58 @@ void PlanningView::selectDay(const QDate& day, Qt::KeyboardModifiers modifiers)
     else
         m_detailDay = *std::min_element(m_selectedDates.begin(), m_selectedDates.end());
     refresh();
+    // The pane may have come over the day.
+    ensureDayVisible(day);
+}
+
+void PlanningView::moveFocusDay(const QDate& day)
+{
+    const QList<QDate> shown = displayedMonths();
+    if (!day.isValid() || shown.isEmpty())
+        return;
+    const QDate month(day.year(), day.month(), 1);
+    if (month < shown.constFirst())
+        m_anchor = month;
+    else if (month > shown.constLast())
+        m_anchor = month.addMonths(1 - int(shown.size()));
+    m_focusDay = day;
+    refresh();
+    ensureDayVisible(day);
+}
+
+// The keyboard's day stays on a displayed day: the last clicked one, else
+// today, else the first of the months, when the months move away from it.
+void PlanningView::keepFocusDayShown()
+{
+    const QList<QDate> shown = displayedMonths();
+    if (shown.isEmpty())
+        return;
+    const QDate end = shown.constLast().addMonths(1);
+    const auto isShown = [&](const QDate& day) { return day >= shown.constFirst() && day < end; };
+    if (isShown(m_focusDay))
+        return;
+    if (isShown(m_selectedDay))
+        m_focusDay = m_selectedDay;
+    else if (isShown(QDate::currentDate()))
+        m_focusDay = QDate::currentDate();
+    else
+        m_focusDay = shown.constFirst();
+}
+
+void PlanningView::ensureDayVisible(const QDate& day)
+{
+    if (!isVisible())
+        return;
+    for (CalendarMonth* month : std::as_const(m_months)) {
+        QAbstractButton* cell = month->isVisible() ? month->dayButton(day) : nullptr;
+        if (!cell)
+            continue;
+        // The pane's arrival is laid out first, so that the area knows the
+        // height left to it.
+        layout()->activate();
+        m_scroll->ensureWidgetVisible(cell, 0, 16);
+        return;
+    }
 }
 
 std::optional<QDate> PlanningView::steppedAnchor(const QDate& anchor, int months)
@@ -412,6 +473,13 @@ void PlanningView::refresh()
             month->setPerson(*person);
             month->setSelectedDates(m_selectedDates);
         }
+        keepFocusDayShown();
+        m_monthsRow->setFocusDay(m_focusDay);
+        // A month of six weeks after one of five: the row's height is measured
+        // again now, not a few posted layout passes later, so that the day
+        // brought into sight right after is where the row will be.
+        m_monthsRow->layout()->invalidate();
+        m_monthsRow->updateGeometry();
     }
     refreshPane(person);
 }
