@@ -88,7 +88,7 @@ void MonthsRow::setFocusDay(const QDate& day)
 void MonthsRow::showFocusDay()
 {
     for (CalendarMonth* month : std::as_const(m_months))
-        month->setFocusDay(m_focusDay, hasFocus());
+        month->setFocusDay(m_focusDay, hasFocus() && m_keyboardUsed);
 }
 
 // The day's own button is the one announced, with the accessible name every
@@ -104,6 +104,10 @@ void MonthsRow::announce()
 
 void MonthsRow::keyPressEvent(QKeyEvent* event)
 {
+    if (!m_keyboardUsed) {
+        m_keyboardUsed = true;
+        showFocusDay();
+    }
     const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
     switch (event->key()) {
     case Qt::Key_Return:
@@ -134,6 +138,7 @@ void MonthsRow::keyPressEvent(QKeyEvent* event)
 void MonthsRow::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
+    m_keyboardUsed = event->reason() != Qt::MouseFocusReason;
     showFocusDay();
     announce();
 }

@@ -50,4 +50,7 @@ private:
 
     QList<CalendarMonth*> m_months;
     QDate m_focusDay;
+    // The ring shows once the keyboard is used, not after a click, as the
+    // style's focus rings do.
+    bool m_keyboardUsed = false;
 };

@@ -126,6 +126,7 @@ private slots:
     void monthsAreOneTabStop();
     void keysActOnTheFocusDay();
     void focusDayDrawnAndAnnounced();
+    void ringOnlyOnceTheKeyboardIsUsed();
     void clickedOrKeyedDayStaysAbovePane_data();
     void clickedOrKeyedDayStaysAbovePane();
     void panelsTabInReadingOrder_data();
@@ -331,6 +332,21 @@ void TestCalendarKeyboard::focusDayDrawnAndAnnounced()
     QCOMPARE(renderWidget(march).copy(cell), before);
     QVERIFY(!rowInterface->focusChild() || rowInterface->focusChild()->object() != march->dayButton(QDate(2025, 3, 4)));
     QAccessible::installUpdateHandler(nullptr);
+}
+
+void TestCalendarKeyboard::ringOnlyOnceTheKeyboardIsUsed()
+{
+    PlanningView& view = makeView();
+    showMarch2025();
+    CalendarMonth* march = view.months().constFirst();
+    QVERIFY(clickDayOn(view, QDate(2025, 3, 12)));
+    // The click takes the months into the focus and the keyboard's day along.
+    QCOMPARE(QApplication::focusWidget(), view.monthsRow());
+    QCOMPARE(view.focusDay(), QDate(2025, 3, 12));
+    QVERIFY(!march->showsFocus());
+    QTest::keyClick(view.monthsRow(), Qt::Key_Right);
+    QCOMPARE(view.focusDay(), QDate(2025, 3, 13));
+    QVERIFY(march->showsFocus());
 }
 
 void TestCalendarKeyboard::clickedOrKeyedDayStaysAbovePane_data()
