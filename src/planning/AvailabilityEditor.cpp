@@ -1,5 +1,6 @@
 #include "planning/AvailabilityEditor.h"
 
+#include "planning/TabOrder.h"
 #include "model/DayKeys.h"
 #include "model/Store.h"
 #include "ui/DateField.h"
@@ -62,6 +63,7 @@ AvailabilityEditor::AvailabilityEditor(Store& store, QUuid personID, QDate initi
     m_clear = toolbar.destructive;
     m_cancel = toolbar.cancel;
     form.finish(toolbar.box);
+    tabThroughButtonsInRowOrder(m_status, toolbar.box);
 
     connect(m_start, &QDateEdit::dateChanged, this, &AvailabilityEditor::startEdited);
     connect(m_end, &QDateEdit::dateChanged, this, &AvailabilityEditor::updateButtons);

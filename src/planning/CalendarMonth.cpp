@@ -12,9 +12,8 @@ namespace {
 
 const QStringList& weekdayLetters()
 {
-    static const QStringList letters{QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("M"),
-                                     QStringLiteral("J"), QStringLiteral("V"), QStringLiteral("S"),
-                                     QStringLiteral("D")};
+    static const QStringList letters{QStringLiteral("L"), QStringLiteral("M"), QStringLiteral("M"), QStringLiteral("J"),
+                                     QStringLiteral("V"), QStringLiteral("S"), QStringLiteral("D")};
     return letters;
 }
 
@@ -76,6 +75,13 @@ protected:
             outline->setMiterLimit(10);
             painter.strokePath(shape, *outline);
         }
+        // The keyboard's day: a dark ring inside the square, which reads on
+        // every fill and leaves the selection and today outlines as they are.
+        if (m_month->showsFocus() && m_month->focusDay() == m_day) {
+            QPainterPath ring;
+            ring.addRoundedRect(face.adjusted(5, 5, -5, -5), cornerRadius - 4, cornerRadius - 4);
+            painter.strokePath(ring, QPen(QColor::fromRgbF(0.08f, 0.08f, 0.1f), 2.5, Qt::DotLine, Qt::RoundCap));
+        }
     }
 
 private:
@@ -86,8 +92,8 @@ private:
     Qt::KeyboardModifiers m_modifiers;
 };
 
-CalendarMonth::CalendarMonth(const QDate& month, const Person& person, const QSet<QDate>& selectedDates,
-                             bool compact, OnSelect onSelect, const QList<GridColumn>& columns, QWidget* parent)
+CalendarMonth::CalendarMonth(const QDate& month, const Person& person, const QSet<QDate>& selectedDates, bool compact,
+                             OnSelect onSelect, const QList<GridColumn>& columns, QWidget* parent)
     : QWidget(parent), m_month(month), m_person(person), m_selectedDates(selectedDates), m_compact(compact),
       m_onSelect(std::move(onSelect)), m_columns(columns)
 {
@@ -128,6 +134,29 @@ void CalendarMonth::setSelectedDates(const QSet<QDate>& selectedDates)
     m_selectedDates = selectedDates;
     for (DayCell* cell : std::as_const(m_dayCells))
         cell->update();
+}
+
+void CalendarMonth::setFocusDay(const std::optional<QDate>& day, bool showsFocus)
+{
+    const std::optional<QDate> inMonth =
+        day && day->year() == m_month.year() && day->month() == m_month.month() ? day : std::nullopt;
+    if (inMonth == m_focusDay && showsFocus == m_showsFocus)
+        return;
+    for (DayCell* cell : std::as_const(m_dayCells)) {
+        if (cell->day() == m_focusDay || cell->day() == inMonth)
+            cell->update();
+    }
+    m_focusDay = inMonth;
+    m_showsFocus = showsFocus;
+}
+
+QAbstractButton* CalendarMonth::dayButton(const QDate& day) const
+{
+    for (DayCell* cell : m_dayCells) {
+        if (cell->day() == day)
+            return cell;
+    }
+    return nullptr;
 }
 
 QString CalendarMonth::title() const
@@ -247,8 +276,8 @@ void CalendarMonth::placeCells()
     for (int i = 0; i < m_cells.size(); ++i) {
         if (!m_cells.at(i))
             continue;
-        m_dayCells.at(dayIndex++)->setGeometry(
-            cellRect(i).adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom));
+        m_dayCells.at(dayIndex++)
+            ->setGeometry(cellRect(i).adjusted(-outlineRoom, -outlineRoom, outlineRoom, outlineRoom));
     }
 }
 

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QAbstractButton;
 class DayCell;
@@ -42,6 +43,14 @@ public:
     bool compact() const { return m_compact; }
     bool hasOnSelect() const { return bool(m_onSelect); }
     const QList<GridColumn>& columns() const { return m_columns; }
+
+    // The day the keyboard is on, outlined while `showsFocus`; none when it
+    // is not in this month.
+    std::optional<QDate> focusDay() const { return m_focusDay; }
+    void setFocusDay(const std::optional<QDate>& day, bool showsFocus);
+    bool showsFocus() const { return m_showsFocus; }
+    // The button of a day of this month, or null.
+    QAbstractButton* dayButton(const QDate& day) const;
 
     QString title() const;
     bool isSelected(const QDate& day) const { return m_selectedDates.contains(day); }
@@ -91,4 +100,6 @@ private:
     QList<GridColumn> m_columns;
     QList<std::optional<QDate>> m_cells;
     QList<DayCell*> m_dayCells;
+    std::optional<QDate> m_focusDay;
+    bool m_showsFocus = false;
 };

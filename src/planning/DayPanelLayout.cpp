@@ -7,6 +7,7 @@
 #include "ui/AmountField.h"
 #include "ui/GrowingTextEdit.h"
 #include "ui/Labels.h"
+#include "ui/RowOrColumnLayout.h"
 #include "ui/ScreenLayout.h"
 #include "ui/Typography.h"
 
@@ -112,11 +113,12 @@ DayFieldCards addDayFieldCards(Store& store, QVBoxLayout* column, QWidget* paren
     cards.payment = hiddenLabelPicker(QStringLiteral("Paiement"));
     cards.status = hiddenLabelPicker(QStringLiteral("Disponibilité"));
 
+    // Side by side when both fit whole in the card, else one over the other.
     auto* pickers = new QWidget;
-    auto* pickerRow = new QHBoxLayout(pickers);
+    auto* pickerRow = new RowOrColumnLayout(6, 6, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft, pickers);
     pickerRow->setContentsMargins(0, 0, 0, 0);
-    pickerRow->addWidget(cards.type, 1);
-    pickerRow->addWidget(cards.payment, 1);
+    pickerRow->addWidget(cards.type);
+    pickerRow->addWidget(cards.payment);
     cards.type->setParent(pickers);
     cards.payment->setParent(pickers);
 

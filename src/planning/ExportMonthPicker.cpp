@@ -1,9 +1,11 @@
 #include "planning/ExportMonthPicker.h"
 
 #include "planning/CalendarCells.h"
+#include "planning/TabOrder.h"
 #include "ui/EditorSheet.h"
 #include "ui/Labels.h"
 #include "ui/Mnemonics.h"
+#include "ui/RowOrColumnLayout.h"
 #include "ui/SheetForm.h"
 #include "ui/Typography.h"
 
@@ -24,16 +26,21 @@ ExportMonthPicker::ExportMonthPicker(const QList<QDate>& months, bool isCSV, boo
 
     SheetForm form(this, title);
     form.addSection(isMail ? QStringLiteral("Mois à envoyer") : QStringLiteral("Mois à exporter"));
+    // The months side by side when they fit: stacked, they push the count,
+    // the one sign of what is chosen, out of the fixed sheet.
+    auto* toggles = new QWidget(this);
+    auto* togglesLayout = new RowOrColumnLayout(18, 10, Qt::AlignLeft | Qt::AlignVCenter, Qt::AlignLeft, toggles);
     for (qsizetype i = 0; i < m_months.size(); ++i) {
-        auto* toggle = new QCheckBox(escapeMnemonics(monthTitle(m_months[i])), this);
+        auto* toggle = new QCheckBox(escapeMnemonics(monthTitle(m_months[i])), toggles);
         toggle->setChecked(true);
         connect(toggle, &QCheckBox::toggled, this, [this, i](bool on) {
             m_selected[i] = on;
             refresh();
         });
         m_toggles.append(toggle);
-        form.addRow(toggle);
+        togglesLayout->addWidget(toggle);
     }
+    form.addRow(toggles);
     m_selectAll = new QPushButton(QStringLiteral("Tout sélectionner"), this);
     m_selectAll->setAutoDefault(false);
     connect(m_selectAll, &QPushButton::clicked, this, [this] {
@@ -44,9 +51,9 @@ ExportMonthPicker::ExportMonthPicker(const QList<QDate>& months, bool isCSV, boo
     selectAllRow->addWidget(m_selectAll);
     selectAllRow->addStretch(1);
     form.addRow(selectAllRow);
-    QLabel* hint = secondaryLabel(
-        QStringLiteral("Choisissez un mois ou plusieurs mois parmi ceux affichés dans le planning."), this,
-        TextWrap::words);
+    QLabel* hint =
+        secondaryLabel(QStringLiteral("Choisissez un mois ou plusieurs mois parmi ceux affichés dans le planning."),
+                       this, TextWrap::words);
     hint->setFont(textStyleFont(TextStyle::caption));
     form.addRow(hint);
 
@@ -61,15 +68,16 @@ ExportMonthPicker::ExportMonthPicker(const QList<QDate>& months, bool isCSV, boo
     m_count = secondaryLabel(QString(), this);
     form.addRow(m_count);
 
-    const EditorToolbar toolbar = editorToolbar(this, isMail ? QStringLiteral("Envoyer") : QStringLiteral("Exporter"),
-                                                [this] {
-                                                    if (m_onExport)
-                                                        m_onExport(selectedMonths());
-                                                    accept();
-                                                });
+    const EditorToolbar toolbar =
+        editorToolbar(this, isMail ? QStringLiteral("Envoyer") : QStringLiteral("Exporter"), [this] {
+            if (m_onExport)
+                m_onExport(selectedMonths());
+            accept();
+        });
     m_confirm = toolbar.confirm;
     m_cancel = toolbar.cancel;
     form.finish(toolbar.box);
+    tabThroughButtonsInRowOrder(m_selectAll, toolbar.box);
     refresh();
 }
 

@@ -42,7 +42,8 @@ MailMessage mailMessage(const QString& personName, const QString& mailTo)
     if (!recipient.isEmpty())
         message.recipients.append(recipient);
     message.subject = QStringLiteral("UPDATE - Disponibilité ") + personName;
-    message.body = QStringLiteral("Bonjour,\n\nVoici mes prochaines disponibilités.\n\n") + QStringLiteral("\nà bientôt,\n");
+    message.body =
+        QStringLiteral("Bonjour,\n\nVoici mes prochaines disponibilités.\n\n") + QStringLiteral("\nà bientôt,\n");
     return message;
 }
 
@@ -82,7 +83,7 @@ QString mailFailureText(const MailOutcome& outcome, const QString& path)
 }
 
 std::optional<QString> sendMail(Store& store, MailService& mail, const Branding& branding, const Person& person,
-                                const QByteArray& png)
+                                const QByteArray& png, std::function<void()> finished)
 {
     const MailMessage message = mailMessage(person.name, branding.mailTo());
     QString error;
@@ -96,13 +97,15 @@ std::optional<QString> sendMail(Store& store, MailService& mail, const Branding&
     QPointer<Store> heldStore(&store);
     QPointer<MailService> service(&mail);
     mail.compose(message.recipients, message.subject, message.body, path,
-                 [heldStore, service, message, path](const MailOutcome& outcome) {
-                     if (outcome.succeeded())
-                         return;
-                     if (service)
-                         service->composeWithoutAttachment(message.recipients, message.subject, message.body);
-                     if (heldStore)
-                         heldStore->setError(mailFailureText(outcome, path));
+                 [heldStore, service, message, path, finished = std::move(finished)](const MailOutcome& outcome) {
+                     if (!outcome.succeeded()) {
+                         if (service)
+                             service->composeWithoutAttachment(message.recipients, message.subject, message.body);
+                         if (heldStore)
+                             heldStore->setError(mailFailureText(outcome, path));
+                     }
+                     if (finished)
+                         finished();
                  });
     return std::nullopt;
 }

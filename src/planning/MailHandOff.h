@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <optional>
 
 class Branding;
@@ -31,6 +33,7 @@ QString mailFailureText(const MailOutcome& outcome, const QString& path);
 // keeps reading its file) and hands it to the mail client. A refusal later
 // opens a message without attachment and sets the store's error. Returns the
 // description of the failure when the file could not be written; nothing is
-// handed over then. The completion holds the store, never a screen.
+// handed over then. The completion holds the store, never a screen; once the
+// mail client's answer is known, whatever it is, `finished` runs.
 std::optional<QString> sendMail(Store& store, MailService& mail, const Branding& branding, const Person& person,
-                                const QByteArray& png);
+                                const QByteArray& png, std::function<void()> finished = {});

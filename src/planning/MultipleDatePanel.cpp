@@ -124,12 +124,29 @@ MultipleDatePanel::MultipleDatePanel(Store& store, QUuid personID, QList<QDate> 
     m_notes = dayNotesField(content);
     column->addWidget(m_notes);
 
-    auto* actions = new QHBoxLayout;
+    QLabel* footer = secondaryLabel(QStringLiteral("Seuls les champs renseignés sont appliqués aux dates "
+                                                   "sélectionnées. Un champ vide laisse les détails déjà saisis "
+                                                   "intacts."),
+                                    content, TextWrap::words);
+    footer->setFont(textStyleFont(TextStyle::caption));
+    column->addWidget(footer);
+    column->addStretch(1);
+
+    // The action row stays under the scrolling fields, in sight at every
+    // height of the pane: it is the panel's only way to write.
+    auto* actionBar = new QWidget(this);
+    actionBar->setObjectName(QStringLiteral("actionBar"));
+    QPalette black = actionBar->palette();
+    black.setColor(QPalette::Window, Qt::black);
+    actionBar->setPalette(black);
+    actionBar->setAutoFillBackground(true);
+    auto* actions = new QHBoxLayout(actionBar);
+    actions->setContentsMargins(20, 10, 20, 12);
     actions->setSpacing(14);
-    m_apply = new QPushButton(QStringLiteral("Appliquer aux ") + count + QStringLiteral(" dates"), content);
+    m_apply = new QPushButton(QStringLiteral("Appliquer aux ") + count + QStringLiteral(" dates"), actionBar);
     makeProminent(m_apply);
     actions->addWidget(m_apply, 0, Qt::AlignVCenter);
-    m_saved = new QWidget(content);
+    m_saved = new QWidget(actionBar);
     auto* savedRow = new QHBoxLayout(m_saved);
     savedRow->setContentsMargins(0, 0, 0, 0);
     savedRow->setSpacing(4);
@@ -138,15 +155,7 @@ MultipleDatePanel::MultipleDatePanel(Store& store, QUuid personID, QList<QDate> 
     m_saved->hide();
     actions->addWidget(m_saved, 0, Qt::AlignVCenter);
     actions->addStretch(1);
-    column->addLayout(actions);
-
-    QLabel* footer = secondaryLabel(QStringLiteral("Seuls les champs renseignés sont appliqués aux dates "
-                                                   "sélectionnées. Un champ vide laisse les détails déjà saisis "
-                                                   "intacts."),
-                                    content, TextWrap::words);
-    footer->setFont(textStyleFont(TextStyle::caption));
-    column->addWidget(footer);
-    column->addStretch(1);
+    layout()->addWidget(actionBar);
 
     m_fingerprint = fingerprint();
     m_apply->setEnabled(false);

@@ -35,8 +35,7 @@ const QColor& grey()
 class ClampedText : public QWidget
 {
 public:
-    ClampedText(const QString& text, const QFont& font, const QColor& colour, int maxLines, int width,
-                QWidget* parent)
+    ClampedText(const QString& text, const QFont& font, const QColor& colour, int maxLines, int width, QWidget* parent)
         : QWidget(parent), m_text(text), m_colour(colour), m_maxLines(maxLines)
     {
         setFont(font);
@@ -127,10 +126,7 @@ public:
     using QWidget::QWidget;
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
-        QPainter(this).fillRect(rect(), QColor::fromRgbF(1, 1, 1, 0.1f));
-    }
+    void paintEvent(QPaintEvent*) override { QPainter(this).fillRect(rect(), QColor::fromRgbF(1, 1, 1, 0.1f)); }
 };
 
 std::pair<QString, QColor> stateOf(const Person& person, const QDate& day, bool booked)
@@ -169,10 +165,11 @@ QWidget* stackedBox(const QSize& size, Qt::Alignment alignment, const QList<QWid
 QWidget* dayHeader(const QDate& day, QWidget* parent)
 {
     const QLocale locale;
-    return stackedBox(QSize(cellWidth, 64), Qt::AlignHCenter,
-                      {inkLabel(locale.dayName(day.dayOfWeek(), QLocale::ShortFormat), roundedFont(13), Qt::white, nullptr),
-                       inkLabel(locale.toString(day.day()), roundedFont(19, QFont::Bold), Qt::white, nullptr)},
-                      parent);
+    return stackedBox(
+        QSize(cellWidth, 64), Qt::AlignHCenter,
+        {inkLabel(locale.dayName(day.dayOfWeek(), QLocale::ShortFormat), roundedFont(13), Qt::white, nullptr),
+         inkLabel(locale.toString(day.day()), roundedFont(19, QFont::Bold), Qt::white, nullptr)},
+        parent);
 }
 
 QWidget* personRow(const Person& person, const QList<QDate>& days, const BookedTest& booked, QWidget* parent)
@@ -181,11 +178,11 @@ QWidget* personRow(const Person& person, const QList<QDate>& days, const BookedT
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
-    QWidget* names = stackedBox(
-        QSize(labelColumn, 72), Qt::AlignLeft,
-        {new ClampedText(person.name, roundedFont(17, QFont::DemiBold), Qt::white, 2, labelColumn, nullptr),
-         new ClampedText(person.role, roundedFont(13), grey(), 2, labelColumn, nullptr)},
-        row);
+    QWidget* names =
+        stackedBox(QSize(labelColumn, 72), Qt::AlignLeft,
+                   {new ClampedText(person.name, roundedFont(17, QFont::DemiBold), Qt::white, 2, labelColumn, nullptr),
+                    new ClampedText(person.role, roundedFont(13), grey(), 2, labelColumn, nullptr)},
+                   row);
     layout->addWidget(names, 0, Qt::AlignVCenter);
     for (const QDate& day : days) {
         const auto [symbol, colour] = stateOf(person, day, booked && booked(person.id, day));
@@ -207,6 +204,30 @@ QWidget* legendEntry(const QString& symbol, const QString& text, const QColor& c
     return entry;
 }
 
+// The widest word of the text, which no wrapping can make narrower.
+int widestWord(const QString& text, const QFont& font)
+{
+    const QFontMetrics metrics(font);
+    int widest = 0;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts))
+        widest = qMax(widest, metrics.horizontalAdvance(word));
+    return widest;
+}
+
+// The text broken between words into lines no wider than `width`.
+QString wrappedLines(const QString& text, const QFont& font, int width)
+{
+    const QFontMetrics metrics(font);
+    QStringList lines;
+    for (const QString& word : text.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+        if (!lines.isEmpty() && metrics.horizontalAdvance(lines.last() + QLatin1Char(' ') + word) <= width)
+            lines.last() += QLatin1Char(' ') + word;
+        else
+            lines.append(word);
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 PlanningImage::PlanningImage(const QList<Person>& people, const QList<QDate>& days, BookedTest booked,
@@ -225,22 +246,43 @@ PlanningImage::PlanningImage(const QList<Person>& people, const QList<QDate>& da
     outer->setContentsMargins(36, 36, 36, 36);
     outer->setSpacing(24);
 
-    auto* header = new QHBoxLayout;
-    header->setSpacing(8);
-    header->addWidget(new CompanyBrand(branding, 200, true, this), 0, Qt::AlignVCenter);
-    header->addStretch(1);
+    // A picture of few days is narrower than the header's row: the heading
+    // then breaks between its words, and when even that leaves a word or the
+    // month cut beside the brand, the titles go under the brand.
+    const int contentWidth = widthFor(days.size()) - 72;
+    const QFont headingFont = roundedFont(24, QFont::Bold);
+    const QFont monthFont = roundedFont(23, QFont::DemiBold);
+    const QString heading = QStringLiteral("PLANNING DES DISPONIBILITÉS");
+    const QString month = days.isEmpty() ? QString() : monthTitle(days.constFirst());
+    auto* brand = new CompanyBrand(branding, 200, true, this);
+    const int besideBrand = contentWidth - brand->sizeHint().width() - 8;
+    const bool titlesBeside = widestWord(heading, headingFont) <= besideBrand
+                              && QFontMetrics(monthFont).horizontalAdvance(month) <= besideBrand;
+    const int titlesWidth = titlesBeside ? besideBrand : contentWidth;
+
     auto* titles = new QVBoxLayout;
     titles->setSpacing(6);
-    QLabel* heading = inkLabel(QStringLiteral("PLANNING DES DISPONIBILITÉS"), roundedFont(24, QFont::Bold), Qt::white, this);
-    // A picture of very few days is narrower than the heading.
-    heading->setWordWrap(true);
-    heading->setAlignment(Qt::AlignRight);
-    titles->addWidget(heading, 0, Qt::AlignRight);
-    titles->addWidget(inkLabel(days.isEmpty() ? QString() : monthTitle(days.constFirst()),
-                            roundedFont(23, QFont::DemiBold), KorTheme::blue(), this),
-                      0, Qt::AlignRight);
-    header->addLayout(titles);
-    outer->addLayout(header);
+    titles->addStretch(1);
+    QLabel* headingLabel = inkLabel(wrappedLines(heading, headingFont, titlesWidth), headingFont, Qt::white, this);
+    headingLabel->setObjectName(QStringLiteral("heading"));
+    headingLabel->setAlignment(Qt::AlignRight);
+    titles->addWidget(headingLabel, 0, Qt::AlignRight);
+    titles->addWidget(inkLabel(month, monthFont, KorTheme::blue(), this), 0, Qt::AlignRight);
+    titles->addStretch(1);
+    if (titlesBeside) {
+        auto* header = new QHBoxLayout;
+        header->setSpacing(8);
+        header->addWidget(brand, 0, Qt::AlignVCenter);
+        header->addStretch(1);
+        header->addLayout(titles);
+        outer->addLayout(header);
+    } else {
+        auto* header = new QVBoxLayout;
+        header->setSpacing(12);
+        header->addWidget(brand, 0, Qt::AlignLeft);
+        header->addLayout(titles);
+        outer->addLayout(header);
+    }
 
     auto* grid = new CardPanel(18, this);
     auto* rows = new QVBoxLayout(grid);
@@ -269,14 +311,40 @@ PlanningImage::PlanningImage(const QList<Person>& people, const QList<QDate>& da
     }
     outer->addWidget(grid, 0, Qt::AlignLeft);
 
-    auto* legend = new QHBoxLayout;
-    legend->setSpacing(24);
-    legend->addWidget(legendEntry(QStringLiteral("circle.fill"), QStringLiteral("Disponible"), KorTheme::green(), this));
-    legend->addWidget(legendEntry(QStringLiteral("circle.fill"), QStringLiteral("Option"), KorTheme::orange(), this));
-    legend->addWidget(legendEntry(QStringLiteral("circle.fill"), QStringLiteral("Indisponible"), KorTheme::red(), this));
-    legend->addWidget(legendEntry(QStringLiteral("ellipsis"), QStringLiteral("Non renseigné"), grey(), this));
-    legend->addStretch(1);
-    legend->addWidget(inkLabel(branding.name(), roundedFont(12), grey(), this));
+    // The legend on one row when it fits, else on as many as it needs.
+    QList<QWidget*> entries{
+        legendEntry(QStringLiteral("circle.fill"), QStringLiteral("Disponible"), KorTheme::green(), this),
+        legendEntry(QStringLiteral("circle.fill"), QStringLiteral("Option"), KorTheme::orange(), this),
+        legendEntry(QStringLiteral("circle.fill"), QStringLiteral("Indisponible"), KorTheme::red(), this),
+        legendEntry(QStringLiteral("ellipsis"), QStringLiteral("Non renseigné"), grey(), this)};
+    QLabel* company = inkLabel(branding.name(), roundedFont(12), grey(), this);
+    auto* legend = new QVBoxLayout;
+    legend->setSpacing(10);
+    QHBoxLayout* row = nullptr;
+    int used = 0;
+    const auto place = [&](QWidget* entry, bool last) {
+        const int width = entry->sizeHint().width();
+        if (!row || used + 24 + width > contentWidth) {
+            // The entries keep their width; the room left goes after them.
+            if (row)
+                row->addStretch(1);
+            row = new QHBoxLayout;
+            row->setSpacing(24);
+            legend->addLayout(row);
+            used = 0;
+        } else {
+            used += 24;
+        }
+        if (last)
+            row->addStretch(1);
+        row->addWidget(entry, 0, Qt::AlignVCenter);
+        used += width;
+    };
+    for (QWidget* entry : std::as_const(entries))
+        place(entry, false);
+    place(company, true);
+    if (row->count() == 1)
+        row->insertStretch(0, 1);
     outer->addLayout(legend);
 }
 

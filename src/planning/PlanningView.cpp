@@ -12,6 +12,7 @@
 #include "planning/ExportFileName.h"
 #include "planning/ExportMonthPicker.h"
 #include "planning/MailHandOff.h"
+#include "planning/MonthsRow.h"
 #include "planning/MultipleDatePanel.h"
 #include "planning/ResizableDetailPane.h"
 #include "platform/Dialogs.h"
@@ -28,6 +29,7 @@
 #include "ui/ScreenLayout.h"
 #include "ui/Typography.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
 #include <QDialog>
@@ -37,6 +39,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -93,11 +96,13 @@ QString identityText(const QUuid& id)
 } // namespace
 
 PlanningView::PlanningView(Store& store, Branding& branding, MailService& mail, QWidget* parent)
-    : QWidget(parent), m_store(store), m_branding(branding), m_mailService(mail), m_anchor(QDate::currentDate()), m_selectedDay(QDate::currentDate())
+    : QWidget(parent), m_store(store), m_branding(branding), m_mailService(mail), m_anchor(QDate::currentDate()),
+      m_selectedDay(QDate::currentDate())
 {
     setWindowTitle(QStringLiteral("Disponibilités"));
     auto* body = new QWidget(this);
     QVBoxLayout* column = scrollingColumn(body);
+    m_scroll = body->findChild<QScrollArea*>();
 
     auto* title = new QLabel(QStringLiteral("Disponibilités"), body);
     title->setFont(textStyleFont(TextStyle::largeTitle));
@@ -216,9 +221,14 @@ QWidget* PlanningView::buildHeader()
     m_export->setMenu(exportMenu);
     arrangement->addWidget(m_export);
 
-    m_mail = new QPushButton(SymbolIcon::icon(QStringLiteral("envelope")), QStringLiteral("Envoyer par mail"),
-                             m_toolbar);
+    m_mail =
+        new QPushButton(SymbolIcon::icon(QStringLiteral("envelope")), QStringLiteral("Envoyer par mail"), m_toolbar);
     arrangement->addWidget(m_mail);
+    // A cold mail client takes seconds to show its window; this says that the
+    // click was taken.
+    m_mailStatus = secondaryLabel(QStringLiteral("Préparation du message dans la messagerie…"), m_toolbar);
+    m_mailStatus->hide();
+    arrangement->addWidget(m_mailStatus);
     column->addWidget(m_toolbar);
     return header;
 }
@@ -232,7 +242,8 @@ QWidget* PlanningView::buildCalendarBox()
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(26);
 
-    auto* monthsRow = new QWidget(m_calendarBox);
+    auto* monthsRow = new MonthsRow(m_calendarBox);
+    m_monthsRow = monthsRow;
     monthsRow->setObjectName(QStringLiteral("monthsRow"));
     monthsRow->setMaximumWidth(1020);
     monthsRow->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -245,6 +256,9 @@ QWidget* PlanningView::buildCalendarBox()
         row->addWidget(month, 1, Qt::AlignTop);
         m_months.append(month);
     }
+    monthsRow->setMonths(m_months);
+    connect(monthsRow, &MonthsRow::focusDayRequested, this, &PlanningView::moveFocusDay);
+    connect(monthsRow, &MonthsRow::dayActivated, this, &PlanningView::selectDay);
     column->addLayout(centredRow(monthsRow));
     m_legend = new CalendarLegend(m_calendarBox);
     column->addWidget(m_legend);
@@ -293,6 +307,7 @@ void PlanningView::selectDay(const QDate& day, Qt::KeyboardModifiers modifiers)
 {
     m_selectedDates = updatedSelection(m_selectedDates, day, modifiers.testFlag(Qt::ControlModifier));
     m_selectedDay = day;
+    m_focusDay = day;
     if (m_selectedDates.contains(day))
         m_detailDay = day;
     else if (m_selectedDates.isEmpty())
@@ -300,6 +315,58 @@ void PlanningView::selectDay(const QDate& day, Qt::KeyboardModifiers modifiers)
     else
         m_detailDay = *std::min_element(m_selectedDates.begin(), m_selectedDates.end());
     refresh();
+    // The pane may have come over the day.
+    ensureDayVisible(day);
+}
+
+void PlanningView::moveFocusDay(const QDate& day)
+{
+    const QList<QDate> shown = displayedMonths();
+    if (!day.isValid() || shown.isEmpty())
+        return;
+    const QDate month(day.year(), day.month(), 1);
+    if (month < shown.constFirst())
+        m_anchor = month;
+    else if (month > shown.constLast())
+        m_anchor = month.addMonths(1 - int(shown.size()));
+    m_focusDay = day;
+    refresh();
+    ensureDayVisible(day);
+}
+
+// The keyboard's day stays on a displayed day: the last clicked one, else
+// today, else the first of the months, when the months move away from it.
+void PlanningView::keepFocusDayShown()
+{
+    const QList<QDate> shown = displayedMonths();
+    if (shown.isEmpty())
+        return;
+    const QDate end = shown.constLast().addMonths(1);
+    const auto isShown = [&](const QDate& day) { return day >= shown.constFirst() && day < end; };
+    if (isShown(m_focusDay))
+        return;
+    if (isShown(m_selectedDay))
+        m_focusDay = m_selectedDay;
+    else if (isShown(QDate::currentDate()))
+        m_focusDay = QDate::currentDate();
+    else
+        m_focusDay = shown.constFirst();
+}
+
+void PlanningView::ensureDayVisible(const QDate& day)
+{
+    if (!isVisible())
+        return;
+    for (CalendarMonth* month : std::as_const(m_months)) {
+        QAbstractButton* cell = month->isVisible() ? month->dayButton(day) : nullptr;
+        if (!cell)
+            continue;
+        // The pane's arrival is laid out first, so that the area knows the
+        // height left to it.
+        layout()->activate();
+        m_scroll->ensureWidgetVisible(cell, 0, 16);
+        return;
+    }
 }
 
 std::optional<QDate> PlanningView::steppedAnchor(const QDate& anchor, int months)
@@ -393,7 +460,8 @@ void PlanningView::refresh()
     m_calendarBox->setVisible(person.has_value());
     m_hint->setVisible(person.has_value());
     m_export->setEnabled(person.has_value());
-    m_mail->setEnabled(person.has_value());
+    m_mail->setEnabled(person.has_value() && !m_handingOff);
+    m_mailStatus->setVisible(m_handingOff);
     if (person) {
         const QList<QDate> shown = displayedMonths();
         for (int i = 0; i < m_months.size(); ++i) {
@@ -405,6 +473,13 @@ void PlanningView::refresh()
             month->setPerson(*person);
             month->setSelectedDates(m_selectedDates);
         }
+        keepFocusDayShown();
+        m_monthsRow->setFocusDay(m_focusDay);
+        // A month of six weeks after one of five: the row's height is measured
+        // again now, not a few posted layout passes later, so that the day
+        // brought into sight right after is where the row will be.
+        m_monthsRow->layout()->invalidate();
+        m_monthsRow->updateGeometry();
     }
     refreshPane(person);
 }
@@ -471,9 +546,8 @@ QWidget* PlanningView::makeDayPanel(const Person& person)
 {
     auto* panel = new DayDetailPanel(m_store, person.id, *m_detailDay);
     connect(panel, &DayDetailPanel::closeRequested, this, &PlanningView::clearSelection);
-    connect(panel, &DayDetailPanel::periodRequested, this, [this, panel, person] {
-        openPeriodEditor(panel->day(), selectedPerson().value_or(person));
-    });
+    connect(panel, &DayDetailPanel::periodRequested, this,
+            [this, panel, person] { openPeriodEditor(panel->day(), selectedPerson().value_or(person)); });
     return panel;
 }
 
@@ -509,14 +583,14 @@ ExportMonthPicker* PlanningView::exportPicker() const
 
 void PlanningView::chooseExport(ExportType type, bool mailing)
 {
-    if (m_exportPicker)
+    if (m_exportPicker || (mailing && m_handingOff))
         return;
     m_mailing = mailing;
     m_exportType = type;
     m_pendingExportMonths.clear();
-    m_exportPicker = new ExportMonthPicker(displayedMonths(), type == ExportType::csv, mailing,
-                                           [this](const QList<QDate>& months) { m_pendingExportMonths = months; },
-                                           this);
+    m_exportPicker = new ExportMonthPicker(
+        displayedMonths(), type == ExportType::csv, mailing,
+        [this](const QList<QDate>& months) { m_pendingExportMonths = months; }, this);
     m_exportPicker->setAttribute(Qt::WA_DeleteOnClose);
     // However the sheet closes; the export starts only then.
     connect(m_exportPicker, &QDialog::finished, this, &PlanningView::exportPickerClosed);
@@ -554,8 +628,21 @@ void PlanningView::performExport(const QList<QDate>& months)
     }
     if (m_mailing) {
         m_mailing = false;
-        if (const std::optional<QString> error = sendMail(m_store, m_mailService, m_branding, *person, m_exportData))
+        // Set before the hand-off, whose answer may come at once.
+        m_handingOff = true;
+        QPointer<PlanningView> screen(this);
+        const std::optional<QString> error =
+            sendMail(m_store, m_mailService, m_branding, *person, m_exportData, [screen] {
+                if (!screen)
+                    return;
+                screen->m_handingOff = false;
+                screen->refresh();
+            });
+        if (error) {
+            m_handingOff = false;
             m_store.setError(failure + *error);
+        }
+        refresh();
         return;
     }
     saveExport(*person);
@@ -564,10 +651,10 @@ void PlanningView::performExport(const QList<QDate>& months)
 void PlanningView::saveExport(const Person& person)
 {
     const QString suffix = exportSuffix(m_exportType);
-    const QString path = Dialogs::instance().saveFile(
-        this, QStringLiteral("Exporter le planning"),
-        exportFileName(person.name, m_branding.name()) + QLatin1Char('.') + suffix, {exportFilter(m_exportType)},
-        suffix);
+    const QString path =
+        Dialogs::instance().saveFile(this, QStringLiteral("Exporter le planning"),
+                                     exportFileName(person.name, m_branding.name()) + QLatin1Char('.') + suffix,
+                                     {exportFilter(m_exportType)}, suffix);
     if (path.isEmpty())
         return;
     if (const std::optional<QString> error = ExportDocument(m_exportData).write(path))

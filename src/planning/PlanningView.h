@@ -21,6 +21,8 @@ class CalendarMonth;
 class EmptyPanel;
 class ExportMonthPicker;
 class MailService;
+class MonthsRow;
+class QScrollArea;
 class PersonEditor;
 class QAction;
 class QComboBox;
@@ -73,6 +75,9 @@ public:
     // A click on a day of the grids; Ctrl stands for the command key.
     void selectDay(const QDate& day, Qt::KeyboardModifiers modifiers);
     void stepMonth(int months);
+    // The keyboard's day in the months; the displayed months follow it.
+    QDate focusDay() const { return m_focusDay; }
+    void moveFocusDay(const QDate& day);
     void showToday();
     void clearSelection();
     void openPeriodEditor(const QDate& day, const Person& person);
@@ -112,11 +117,18 @@ public:
     QToolButton* exportButton() const { return m_export; }
     QList<QAction*> exportActions() const { return m_exportActions; }
     QPushButton* mailButton() const { return m_mail; }
+    // Shown in the toolbar while a message is handed to the mail client.
+    QLabel* mailStatus() const { return m_mailStatus; }
+    // A hand-off to the mail client is under way: its answer is not known yet.
+    bool handingOff() const { return m_handingOff; }
     QWidget* toolbar() const { return m_toolbar; }
     EmptyPanel* emptyPanel() const { return m_emptyPanel; }
     QPushButton* addContactButton() const { return m_addContact; }
     QWidget* calendarBox() const { return m_calendarBox; }
     QList<CalendarMonth*> months() const { return m_months; }
+    // The months as one stop of the Tab chain.
+    MonthsRow* monthsRow() const { return m_monthsRow; }
+    QScrollArea* scrollArea() const { return m_scroll; }
     CalendarLegend* legend() const { return m_legend; }
     QLabel* hint() const { return m_hint; }
     ResizableDetailPane* pane() const { return m_pane; }
@@ -139,6 +151,8 @@ private:
     QWidget* makeDayPanel(const Person& person);
     QWidget* makeDaysPanel(const Person& person, const QList<QDate>& days);
     void measureHeight();
+    void keepFocusDayShown();
+    void ensureDayVisible(const QDate& day);
     void exportPickerClosed();
     void saveExport(const Person& person);
 
@@ -151,12 +165,14 @@ private:
     QDate m_selectedDay;
     std::optional<QDate> m_detailDay;
     QSet<QDate> m_selectedDates;
+    QDate m_focusDay;
     double m_detailHeight = 300;
     double m_windowHeight = 680;
     bool m_addingPerson = false;
     ExportType m_exportType = ExportType::png;
     QByteArray m_exportData;
     bool m_mailing = false;
+    bool m_handingOff = false;
     std::optional<MailDraft> m_mailDraft;
     QList<QDate> m_pendingExportMonths;
 
@@ -171,12 +187,15 @@ private:
     QToolButton* m_export;
     QList<QAction*> m_exportActions;
     QPushButton* m_mail;
+    QLabel* m_mailStatus;
     QWidget* m_toolbar;
     QWidget* m_emptyState;
     EmptyPanel* m_emptyPanel;
     QPushButton* m_addContact;
     QWidget* m_calendarBox;
     QList<CalendarMonth*> m_months;
+    MonthsRow* m_monthsRow;
+    QScrollArea* m_scroll;
     CalendarLegend* m_legend;
     QLabel* m_hint;
     ResizableDetailPane* m_pane;

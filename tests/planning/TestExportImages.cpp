@@ -98,6 +98,8 @@ private slots:
     void teamImageWidth();
     void teamImageCells();
     void teamImageWithoutPeople();
+    void teamImageCutsNoText_data();
+    void teamImageCutsNoText();
     void longNameCutAfterTwoLines();
     void teamImageEncodings();
 
@@ -114,8 +116,8 @@ void TestExportImages::initTestCase()
 void TestExportImages::init()
 {
     m_dir = std::make_unique<QTemporaryDir>();
-    m_branding = std::make_unique<Branding>(
-        new QSettings(m_dir->filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat));
+    m_branding =
+        std::make_unique<Branding>(new QSettings(m_dir->filePath(QStringLiteral("prefs.ini")), QSettings::IniFormat));
     m_branding->setName(QStringLiteral("L'Atelier"));
 }
 
@@ -132,8 +134,7 @@ void TestExportImages::collaboratorImageWidth_data()
     QTest::addColumn<int>("pixels");
     QTest::newRow("one") << QList<QDate>{QDate(2021, 8, 1)} << 620 << 465;
     QTest::newRow("two") << QList<QDate>{QDate(2021, 8, 1), QDate(2021, 9, 1)} << 1020 << 765;
-    QTest::newRow("three") << QList<QDate>{QDate(2021, 8, 1), QDate(2021, 9, 1), QDate(2021, 10, 1)} << 1460
-                           << 1095;
+    QTest::newRow("three") << QList<QDate>{QDate(2021, 8, 1), QDate(2021, 9, 1), QDate(2021, 10, 1)} << 1460 << 1095;
 }
 
 void TestExportImages::collaboratorImageWidth()
@@ -182,7 +183,8 @@ void TestExportImages::collaboratorImagePixels()
     Person anna = person(QStringLiteral("Anna Lefèvre"), QStringLiteral("Régie"));
     anna.email = QStringLiteral("anna@atelier.fr");
     anna.phone = QStringLiteral("06 12 34 56 78");
-    const QList<QDate> months = QList<QDate>{QDate(2021, 8, 1), QDate(2021, 9, 1), QDate(2021, 10, 1)}.mid(0, monthCount);
+    const QList<QDate> months =
+        QList<QDate>{QDate(2021, 8, 1), QDate(2021, 9, 1), QDate(2021, 10, 1)}.mid(0, monthCount);
     anna.days.insert(dateKey(QDate(2021, 8, 10)), Availability::available);
     anna.days.insert(dateKey(QDate(2021, 8, 11)), Availability::tentative);
     anna.days.insert(dateKey(QDate(2021, 8, 12)), Availability::unavailable);
@@ -191,10 +193,11 @@ void TestExportImages::collaboratorImagePixels()
     const QImage decoded = QImage::fromData(*bytes);
     const QString shots = qEnvironmentVariable("KORVANEL_SHOTS");
     if (!shots.isEmpty()) {
-        QFile file(shots + QStringLiteral("/collaborator-%1-%2.%3")
-                               .arg(monthCount)
-                               .arg(type == int(ExportType::png) ? QStringLiteral("png") : QStringLiteral("jpeg"))
-                               .arg(type == int(ExportType::png) ? QStringLiteral("png") : QStringLiteral("jpg")));
+        QFile file(shots
+                   + QStringLiteral("/collaborator-%1-%2.%3")
+                         .arg(monthCount)
+                         .arg(type == int(ExportType::png) ? QStringLiteral("png") : QStringLiteral("jpeg"))
+                         .arg(type == int(ExportType::png) ? QStringLiteral("png") : QStringLiteral("jpg")));
         if (file.open(QIODevice::WriteOnly))
             file.write(*bytes);
     }
@@ -288,9 +291,10 @@ void TestExportImages::teamImageCells()
     anna.details = QMap<QString, DayDetails>{{dateKey(days[4]), details}};
     const QUuid id = anna.id;
     const QDate bookedDay = days[3];
-    PlanningImage picture({anna}, days, [id, bookedDay](const QUuid& person, const QDate& day) {
-        return person == id && day == bookedDay;
-    }, *m_branding);
+    PlanningImage picture(
+        {anna}, days,
+        [id, bookedDay](const QUuid& person, const QDate& day) { return person == id && day == bookedDay; },
+        *m_branding);
     const QImage image = picture.render(2);
     keepShot(image, QStringLiteral("team-image"));
 
@@ -329,6 +333,45 @@ void TestExportImages::teamImageWithoutPeople()
     QVERIFY(texts.contains(QStringLiteral("Non renseigné")));
     QVERIFY(texts.contains(QStringLiteral("L'Atelier")));
     QVERIFY(tiles(picture).isEmpty());
+}
+
+void TestExportImages::teamImageCutsNoText_data()
+{
+    QTest::addColumn<int>("count");
+    for (const int count : {1, 2, 3, 4, 5, 7, 14, 31})
+        QTest::addRow("%d days", count) << count;
+}
+
+void TestExportImages::teamImageCutsNoText()
+{
+    QFETCH(int, count);
+    m_branding->setName(QStringLiteral("Atelier Korvanel Productions"));
+    // September has the longest month title.
+    PlanningImage picture({person(QStringLiteral("Anna"), QStringLiteral("Régie"))}, daysFrom(QDate(2026, 9, 1), count),
+                          {}, *m_branding);
+    const QImage image = picture.render(2);
+    keepShot(image, QStringLiteral("team-%1-days").arg(count));
+    const QRect inside = picture.rect().adjusted(36, 36, -36, -36);
+    QList<std::pair<QRect, QString>> placed;
+    for (const QLabel* label : picture.findChildren<QLabel*>()) {
+        if (!label->isVisibleTo(&picture))
+            continue;
+        const QRect area(label->mapTo(&picture, QPoint()), label->size());
+        QVERIFY2(inside.contains(area), qPrintable(label->text()));
+        const QFontMetrics metrics(label->font());
+        const QStringList lines = label->text().split(QLatin1Char('\n'));
+        for (const QString& line : lines)
+            QVERIFY2(metrics.horizontalAdvance(line) <= label->contentsRect().width(), qPrintable(line));
+        if (!label->text().isEmpty())
+            QVERIFY2(label->contentsRect().height() >= metrics.height() * lines.size(), qPrintable(label->text()));
+        for (const auto& [other, text] : std::as_const(placed))
+            QVERIFY2(!other.intersects(area), qPrintable(text + QStringLiteral(" over ") + label->text()));
+        placed.append({area, label->text()});
+    }
+    QString heading;
+    for (const QLabel* label : picture.findChildren<QLabel*>(QStringLiteral("heading")))
+        heading = label->text();
+    QCOMPARE(heading.simplified(), QStringLiteral("PLANNING DES DISPONIBILITÉS"));
 }
 
 void TestExportImages::longNameCutAfterTwoLines()

@@ -1,11 +1,14 @@
 #include "PlanningFixture.h"
 
 #include "planning/ExportMonthPicker.h"
+#include "ui/AppStyle.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 namespace {
@@ -26,14 +29,12 @@ struct Opened
     std::unique_ptr<ExportMonthPicker> picker;
 };
 
-Opened open(bool isCSV, bool isMail)
+Opened open(bool isCSV, bool isMail, const QList<QDate>& months = shownMonths)
 {
     Opened opened;
     auto* exported = &opened.exported;
-    opened.picker = std::make_unique<ExportMonthPicker>(shownMonths, isCSV, isMail,
-                                                        [exported](const QList<QDate>& months) {
-                                                            exported->append(months);
-                                                        });
+    opened.picker = std::make_unique<ExportMonthPicker>(
+        months, isCSV, isMail, [exported](const QList<QDate>& months) { exported->append(months); });
     opened.picker->show();
     return opened;
 }
@@ -54,6 +55,8 @@ private slots:
     void selectAllOnlyTicks();
     void cancellingNeverExports_data();
     void cancellingNeverExports();
+    void formFitsWithoutScrolling_data();
+    void formFitsWithoutScrolling();
 };
 
 void TestExportPicker::initTestCase()
@@ -95,8 +98,8 @@ void TestExportPicker::texts()
     QVERIFY(texts.contains(title));
     QVERIFY(texts.contains(header));
     QCOMPARE(picker.contentLabel()->text(), content);
-    QVERIFY(texts.contains(
-        QStringLiteral("Choisissez un mois ou plusieurs mois parmi ceux affichés dans le planning.")));
+    QVERIFY(
+        texts.contains(QStringLiteral("Choisissez un mois ou plusieurs mois parmi ceux affichés dans le planning.")));
     QCOMPARE(picker.confirmButton()->text(), confirm);
     QCOMPARE(picker.cancelButton()->text(), QStringLiteral("Annuler"));
     QCOMPARE(picker.selectAllButton()->text(), QStringLiteral("Tout sélectionner"));
@@ -105,7 +108,8 @@ void TestExportPicker::texts()
         toggles << toggle->text();
         QVERIFY(toggle->isChecked());
     }
-    QCOMPARE(toggles, (QStringList{QStringLiteral("Mars 2026"), QStringLiteral("Avril 2026"), QStringLiteral("Mai 2026")}));
+    QCOMPARE(toggles,
+             (QStringList{QStringLiteral("Mars 2026"), QStringLiteral("Avril 2026"), QStringLiteral("Mai 2026")}));
     QCOMPARE(picker.countLabel()->text(), QStringLiteral("3 mois sélectionnés"));
     QVERIFY(picker.confirmButton()->isEnabled());
     QVERIFY(QTest::qWaitForWindowExposed(&picker));
@@ -190,6 +194,55 @@ void TestExportPicker::cancellingNeverExports()
     QVERIFY(!picker.isVisible());
     QCOMPARE(picker.result(), int(QDialog::Rejected));
     QVERIFY(opened.exported.isEmpty());
+}
+
+void TestExportPicker::formFitsWithoutScrolling_data()
+{
+    QTest::addColumn<QString>("style");
+    QTest::addColumn<bool>("isCSV");
+    QTest::addColumn<bool>("isMail");
+    QTest::addColumn<QList<QDate>>("months");
+    // The longest month names of the year.
+    const QList<QDate> autumn{QDate(2026, 9, 1), QDate(2026, 10, 1), QDate(2026, 11, 1)};
+    for (const char* style : {"fusion", "application"}) {
+        QTest::addRow("image, %s", style) << QString::fromLatin1(style) << false << false << shownMonths;
+        QTest::addRow("csv, %s", style) << QString::fromLatin1(style) << true << false << shownMonths;
+        QTest::addRow("mail, %s", style) << QString::fromLatin1(style) << false << true << shownMonths;
+        QTest::addRow("mail in autumn, %s", style) << QString::fromLatin1(style) << false << true << autumn;
+    }
+}
+
+void TestExportPicker::formFitsWithoutScrolling()
+{
+    QFETCH(QString, style);
+    QFETCH(bool, isCSV);
+    QFETCH(bool, isMail);
+    QFETCH(QList<QDate>, months);
+    if (style == QLatin1String("application"))
+        QApplication::setStyle(new AppStyle);
+    Opened opened = open(isCSV, isMail, months);
+    QVERIFY(QTest::qWaitForWindowExposed(opened.picker.get()));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const auto* scroll = opened.picker->findChild<QScrollArea*>();
+    QVERIFY(scroll);
+    const QWidget* form = scroll->widget();
+    QVERIFY2(
+        form->minimumSizeHint().height() <= scroll->viewport()->height(),
+        qPrintable(QStringLiteral("%1 > %2").arg(form->minimumSizeHint().height()).arg(scroll->viewport()->height())));
+    keepShot(opened.picker->grab().toImage(), QStringLiteral("picker-") + QString::fromLatin1(QTest::currentDataTag()));
+    QVERIFY2(!scroll->verticalScrollBar()->isVisible(),
+             qPrintable(QStringLiteral("%1 > %2")
+                            .arg(form->heightForWidth(scroll->viewport()->width()))
+                            .arg(scroll->viewport()->height())));
+    // The count, the last line, shows whole inside the sheet.
+    for (const QLabel* label : opened.picker->findChildren<QLabel*>()) {
+        if (!label->text().endsWith(QStringLiteral("sélectionnés")))
+            continue;
+        const QRect area(label->mapTo(opened.picker.get(), QPoint()), label->size());
+        QVERIFY(scroll->geometry().contains(area));
+        QVERIFY(opened.picker->rect().contains(area));
+    }
+    usePlanningSettings();
 }
 
 QTEST_MAIN(TestExportPicker)

@@ -15,6 +15,8 @@
 #include <QPushButton>
 #include <QToolButton>
 
+Q_DECLARE_METATYPE(MailOutcome)
+
 namespace {
 
 // Records the hand-offs instead of starting a mail client; the completion is
@@ -74,6 +76,8 @@ private slots:
     void failedSaveReportsTheDescriptionAlone();
     void unwritableMailFileReported();
     void completionAfterTheScreenIsGone();
+    void mailButtonWaitsForTheAnswer_data();
+    void mailButtonWaitsForTheAnswer();
 
 private:
     PlanningView& makeView();
@@ -190,8 +194,8 @@ void TestExportRoad::road_data()
     const QString base = QStringLiteral("Disponibilité_Anna_Lefèvre_Masociété");
     QTest::newRow("PNG, all months") << int(Entry::png) << int(Close::confirmAll) << base + QStringLiteral(".png")
                                      << png << 3;
-    QTest::newRow("PNG, first and third") << int(Entry::png) << int(Close::confirmFirstAndThird)
-                                          << base + QStringLiteral(".png") << png << 2;
+    QTest::newRow("PNG, first and third")
+        << int(Entry::png) << int(Close::confirmFirstAndThird) << base + QStringLiteral(".png") << png << 2;
     QTest::newRow("JPEG") << int(Entry::jpeg) << int(Close::confirmAll) << base + QStringLiteral(".jpg") << jpeg << 3;
     QTest::newRow("CSV named after the shown one")
         << int(Entry::csv) << int(Close::confirmFirstAndThird) << base + QStringLiteral(".csv") << csv << 2;
@@ -256,7 +260,8 @@ void TestExportRoad::road()
     if (entry == int(Entry::csv)) {
         // The first and the third month, one after the other.
         const QList<QDate> shown = view.displayedMonths();
-        const QStringList header = QString::fromUtf8(view.exportData()).section(QStringLiteral("\r\n"), 0, 0).split(u';');
+        const QStringList header =
+            QString::fromUtf8(view.exportData()).section(QStringLiteral("\r\n"), 0, 0).split(u';');
         QCOMPARE(header.size(), 2 + daysOfMonth(shown[0]).size() + daysOfMonth(shown[2]).size());
         QCOMPARE(header[2], u'"' + dateKey(shown[0]) + u'"');
         QCOMPARE(header.last(), u'"' + dateKey(daysOfMonth(shown[2]).last()) + u'"');
@@ -334,7 +339,8 @@ void TestExportRoad::dayChangedWhilePickerOpenIsExported()
     const Person changed = *m_fx.store->person(m_anna.id);
     QCOMPARE(view.exportData(),
              *renderCalendarExport(changed, view.displayedMonths(), ExportType::png, *m_fx.branding));
-    QVERIFY(view.exportData() != *renderCalendarExport(m_anna, view.displayedMonths(), ExportType::png, *m_fx.branding));
+    QVERIFY(view.exportData()
+            != *renderCalendarExport(m_anna, view.displayedMonths(), ExportType::png, *m_fx.branding));
 }
 
 void TestExportRoad::failedSaveReportsTheDescriptionAlone()
@@ -378,6 +384,44 @@ void TestExportRoad::completionAfterTheScreenIsGone()
     m_mail->completions.constFirst()(MailOutcome{MailOutcome::Kind::refused, 4});
     QCOMPARE(*m_fx.store->error(), mailFailureText(MailOutcome{MailOutcome::Kind::refused, 4}, file));
     QCOMPARE(m_mail->fallbacks, QList<QStringList>{QStringList{QStringLiteral("dest@atelier.fr")}});
+}
+
+void TestExportRoad::mailButtonWaitsForTheAnswer_data()
+{
+    QTest::addColumn<MailOutcome>("outcome");
+    QTest::newRow("accepted") << MailOutcome{};
+    QTest::newRow("refused") << MailOutcome{MailOutcome::Kind::refused, 3};
+    QTest::newRow("not started") << MailOutcome{MailOutcome::Kind::notStarted, 0};
+}
+
+void TestExportRoad::mailButtonWaitsForTheAnswer()
+{
+    QFETCH(MailOutcome, outcome);
+    PlanningView& view = makeView();
+    QVERIFY(view.mailButton()->isEnabled());
+    QVERIFY(view.mailStatus()->isHidden());
+    openFrom(Entry::mail);
+    close(Close::confirmAll);
+    QCOMPARE(m_mail->composed.size(), 1);
+
+    QVERIFY(view.handingOff());
+    QVERIFY(!view.mailButton()->isEnabled());
+    QVERIFY(view.mailStatus()->isVisible());
+    QCOMPARE(view.mailStatus()->text(), QStringLiteral("Préparation du message dans la messagerie…"));
+    // A second request while the first is under way sends nothing more.
+    view.chooseExport(ExportType::png, true);
+    QVERIFY(!picker());
+    // The other exports stay available.
+    QVERIFY(view.exportButton()->isEnabled());
+
+    m_mail->completions.constFirst()(outcome);
+    QVERIFY(!view.handingOff());
+    QVERIFY(view.mailButton()->isEnabled());
+    QVERIFY(view.mailStatus()->isHidden());
+    QCOMPARE(m_fx.store->error().has_value(), !outcome.succeeded());
+    openFrom(Entry::mail);
+    close(Close::confirmAll);
+    QCOMPARE(m_mail->composed.size(), 2);
 }
 
 QTEST_MAIN(TestExportRoad)

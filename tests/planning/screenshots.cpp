@@ -7,6 +7,8 @@
 #include "planning/CalendarLegend.h"
 #include "planning/CalendarMonth.h"
 #include "planning/DayDetailPanel.h"
+#include "planning/ExportMonthPicker.h"
+#include "planning/PlanningImage.h"
 #include "planning/MultipleDatePanel.h"
 #include "planning/PlanningView.h"
 #include "planning/ResizableDetailPane.h"
@@ -120,6 +122,22 @@ int main(int argc, char* argv[])
             editor->reject();
         }
 
+        // The screen beside the 240-point sidebar and its rule, in a window of
+        // 1280 × 680 and of 1920 × 1080.
+        for (const QSize size : {QSize(1039, 680), QSize(1679, 1080)}) {
+            const QString tag = QString::number(size.width() + 241) + QLatin1Char('x') + QString::number(size.height());
+            view.resize(size);
+            view.selectDay(QDate(2025, 3, 27), Qt::NoModifier);
+            shoot(&view, QStringLiteral("day-week5-") + tag);
+            view.selectDay(QDate(2025, 4, 28), Qt::NoModifier);
+            view.selectDay(QDate(2025, 4, 29), Qt::ControlModifier);
+            view.selectDay(QDate(2025, 4, 30), Qt::ControlModifier);
+            shoot(&view, QStringLiteral("days-week5-") + tag);
+            for (int i = 0; i < 20; ++i)
+                view.pane()->decrement();
+            shoot(&view, QStringLiteral("days-pane-minimum-") + tag);
+            view.pane()->resetToDefault();
+        }
         view.resize(1039, 680);
         shoot(&view, QStringLiteral("narrow-window"));
         for (int i = 0; i < 20; ++i)
@@ -128,6 +146,31 @@ int main(int argc, char* argv[])
         view.clearSelection();
         fx.store->setPeople({});
         shoot(&view, QStringLiteral("empty-team"));
+    }
+    {
+        const QList<QDate> months{QDate(2025, 3, 1), QDate(2025, 4, 1), QDate(2025, 5, 1)};
+        for (const auto& [csv, mail, name] :
+             {std::tuple{false, false, "picker-image"}, std::tuple{true, false, "picker-csv"},
+              std::tuple{false, true, "picker-mail"}}) {
+            ExportMonthPicker picker(months, csv, mail, {});
+            shoot(&picker, QString::fromLatin1(name));
+        }
+    }
+    {
+        PlanningFixture fx;
+        fx.setUp();
+        fx.branding->setName(QStringLiteral("Atelier Korvanel"));
+        QList<Person> team{mixedPerson(QStringLiteral("Alice Martin"), 1), mixedPerson(QStringLiteral("Bruno"), 2)};
+        team[0].role = QStringLiteral("Cheffe opératrice");
+        for (const int count : {1, 2, 3, 7, 31}) {
+            QList<QDate> days;
+            for (int i = 0; i < count; ++i)
+                days.append(QDate(2025, 3, 1).addDays(i));
+            const std::optional<QByteArray> png = renderPlanningImage(
+                team, days, ExportType::png, [](const QUuid&, const QDate&) { return false; }, *fx.branding);
+            if (png)
+                QImage::fromData(*png).save(out + QStringLiteral("/team-%1-days.png").arg(count));
+        }
     }
     return 0;
 }
