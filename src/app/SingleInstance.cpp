@@ -24,9 +24,10 @@ const QByteArray raisedReply = "ok\n"_ba;
 
 // How long a start waits for the running instance to answer, and how long it
 // keeps trying when the lock shows an instance on this computer that may
-// still be setting up its socket (two starts at the same moment).
+// still be setting up its socket (two starts at the same moment; on a loaded
+// machine building the first window takes seconds).
 constexpr int replyTimeoutMs = 3000;
-constexpr int startingInstanceWaitMs = 3000;
+constexpr int startingInstanceWaitMs = 10000;
 
 } // namespace
 
