@@ -78,6 +78,8 @@ QString keyOfTime(icalproperty* prop, icaltimetype t, const QByteArray& seriesTz
 // The key of the occurrence an overriding component replaces.
 QString overrideKey(const Series& series, icalcomponent* c, icalcomponent* root, ZoneCache& zones);
 
+// Bytes that are no UTF-8 (older programs write Latin-1) are read as Windows-1252.
+QString fromWindows1252(const QByteArray& bytes);
 ComponentPtr parseCalendar(const QByteArray& bytes);
 bool readFile(const QString& path, QByteArray& bytes, QString* error, const QString& shownName);
 
