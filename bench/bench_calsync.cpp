@@ -405,6 +405,98 @@ void BM_FirstRunGoogle(benchmark::State& state)
     }
 }
 
+// Ten years of a Google calendar, 20,000 files, and a planning synchronised over one
+// year of them: the steady run against a cold fetch of the year, and what stays resident.
+constexpr int tenYearFiles = 20000;
+Timing tenYearSteadyRun, tenYearColdFetch, yearColdFetch;
+qint64 tenYearResidentBefore = 0, tenYearResidentAfter = 0;
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The events of ten years around the synchronised one, a Google file each; `yearOnly`
+// keeps those of the synchronised year alone.
+void writeTenYears(const QString& folder, bool yearOnly)
+{
+    QDir().mkpath(folder);
+    QRandomGenerator random(13);
+    const QDate from = firstDay.addYears(-5);
+    const int days = int(from.daysTo(firstDay.addYears(5)));
+    const QList<CalendarEvent> shapes = foreignEvents(tenYearFiles);
+    for (int n = 0; n < tenYearFiles; ++n) {
+        CalendarEvent e = shapes.at(n);
+        const qint64 shift = firstDay.daysTo(from.addDays(random.bounded(days))) - firstDay.daysTo(e.start.date());
+        e.start = e.allDay ? e.start.date().addDays(shift).startOfDay() : e.start.addDays(shift);
+        e.end = e.allDay ? e.end.date().addDays(shift).startOfDay() : e.end.addDays(shift);
+        if (yearOnly && (e.start.date() < firstDay || e.start.date() > lastDay))
+            continue;
+        QFile file(folder + QStringLiteral("/ten-%1.ics").arg(n));
+        file.open(QIODevice::WriteOnly);
+        file.write(googleFile(e, n));
+    }
+}
+
+struct TenYearRig
+{
+    TenYearRig() : store(workFolder().path() + QStringLiteral("/ten-data"))
+    {
+        writeTenYears(calendarsRoot(QStringLiteral("ten-calendars")) + QLatin1Char('/') + calId, false);
+        writeTenYears(calendarsRoot(QStringLiteral("year-calendars")) + QLatin1Char('/') + calId, true);
+        const Person person = plannedPerson();
+        id = person.id;
+        store.upsertPerson(person);
+        tenYearResidentBefore = residentKiB();
+        calendars = freshStore(calendarsRoot(QStringLiteral("ten-calendars")));
+        connection = std::make_unique<GoogleCalendarConnection>(*calendars);
+        connection->setLink(calId, id);
+        run();
+        run();
+    }
+    void run() { connection->sync(id, store, firstDay, lastDay, false); }
+
+    Store store;
+    std::unique_ptr<VdirCalendarStore> calendars;
+    std::unique_ptr<GoogleCalendarConnection> connection;
+    QUuid id;
+};
+
+TenYearRig& tenYearRig()
+{
+    static TenYearRig rig;
+    return rig;
+}
+
+void BM_SteadyRunTenYears(benchmark::State& state)
+{
+    TenYearRig& rig = tenYearRig();
+    timed(state, tenYearSteadyRun, [&] { rig.run(); });
+    tenYearResidentAfter = residentKiB();
+    state.counters["resident_MiB"] = double(tenYearResidentAfter) / 1024;
+    state.SetLabel(rig.connection->message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
+}
+
+void BM_FetchTenYearsCold(benchmark::State& state)
+{
+    tenYearRig();
+    coldFetch(state, QStringLiteral("ten-calendars"), tenYearColdFetch, [] {});
+}
+
+// The same year's files alone in a folder.
+void BM_FetchYearCold(benchmark::State& state)
+{
+    tenYearRig();
+    coldFetch(state, QStringLiteral("year-calendars"), yearColdFetch, [] {});
+}
+
 BENCHMARK(BM_FetchMemory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SyncRunMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstRunMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -413,6 +505,9 @@ BENCHMARK(BM_SyncRunVdir)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FetchVdirCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FetchGoogleCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstRunGoogle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SteadyRunTenYears)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FetchTenYearsCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FetchYearCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -440,5 +535,14 @@ int main(int argc, char** argv)
     if (googleColdFetch.iterations && googleFirstRun.iterations)
         std::printf("google files: first run / fetch with nothing parsed: %.2f\n",
                     googleFirstRun.perIteration() / googleColdFetch.perIteration());
+    if (tenYearSteadyRun.iterations && tenYearColdFetch.iterations)
+        std::printf("ten years: steady run / cold fetch of the year over the 20,000 files: %.2f\n",
+                    tenYearSteadyRun.perIteration() / tenYearColdFetch.perIteration());
+    if (tenYearSteadyRun.iterations && yearColdFetch.iterations)
+        std::printf("ten years: steady run / cold fetch of the year's files alone: %.2f\n",
+                    tenYearSteadyRun.perIteration() / yearColdFetch.perIteration());
+    if (tenYearResidentAfter > 0)
+        std::printf("ten years: resident before the first run %.0f MiB, after the runs %.0f MiB\n",
+                    double(tenYearResidentBefore) / 1024, double(tenYearResidentAfter) / 1024);
     return 0;
 }

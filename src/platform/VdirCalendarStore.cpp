@@ -14,6 +14,7 @@
 #include <QRandomGenerator>
 #include <QTimer>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <algorithm>
@@ -74,8 +75,8 @@ struct VdirCalendarStore::Private {
     QString root;
     QList<Folder> folders; // as last scanned
     // A file as last read; read again only when its size, time or inode changes. Its
-    // text and parsed tree are kept only while it has events in the period last fetched:
-    // for the others, the span of time its events cover is enough to pass them by.
+    // text and what was read from it are kept only while it has events in the period last
+    // fetched: for the others, the span of time its events cover is enough to pass them by.
     struct ReadFile {
         qint64 size = -1;
         qint64 modifiedNs = 0;
@@ -84,6 +85,10 @@ struct VdirCalendarStore::Private {
         qint64 lastMs = std::numeric_limits<qint64>::max();
         QByteArray bytes;
         std::shared_ptr<icalcomponent> tree;
+        // A file without repeating series keeps, in place of its tree, its events as read
+        // under the calendar identifier `eventsFor`, and where each of them is.
+        std::optional<QList<std::pair<CalendarEvent, Known>>> events;
+        QString eventsFor;
         bool overlaps(qint64 fromMs, qint64 toMs) const { return firstMs < toMs && lastMs > fromMs; }
     };
     QHash<QString, ReadFile> readFiles; // path → as last read
@@ -101,7 +106,9 @@ struct VdirCalendarStore::Private {
     // The file at path, from the cache when it has not changed; null with *error set when
     // it does not read.
     // A file outside [fromMs, toMs) may come without its text and tree.
-    const ReadFile* fileAt(const QString& path, qint64 fromMs, qint64 toMs, QString* error);
+    // `status` is the file's status as just read, or null when not read yet.
+    ReadFile* fileAt(const QString& path, qint64 fromMs, qint64 toMs, QString* error,
+                     const struct stat* status = nullptr);
     bool readCalendar(const Folder& folder, const QDateTime& start, const QDateTime& end, QList<CalendarEvent>& out,
                       QString* error);
     bool readSeries(const Series& series, icalcomponent* root, const QString& baseId, const Known& where,
@@ -154,9 +161,15 @@ void VdirCalendarStore::Private::remember(const QString& path, const QByteArray&
     }
     ZoneCache zones;
     const auto [first, last] = spanOf(tree.get(), zones);
-    readFiles.insert(path, {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                            quint64(info.st_ino), first, last, bytes,
-                            std::shared_ptr<icalcomponent>(tree.release(), ComponentDeleter())});
+    ReadFile file;
+    file.size = qint64(info.st_size);
+    file.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    file.inode = quint64(info.st_ino);
+    file.firstMs = first;
+    file.lastMs = last;
+    file.bytes = bytes;
+    file.tree = std::shared_ptr<icalcomponent>(tree.release(), ComponentDeleter());
+    readFiles.insert(path, std::move(file));
 }
 
 // Staging many events looks their calendar up many times: the last scan serves unless
@@ -316,17 +329,26 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
     return true;
 }
 
-const VdirCalendarStore::Private::ReadFile* VdirCalendarStore::Private::fileAt(const QString& path, qint64 fromMs,
-                                                                               qint64 toMs, QString* error)
+VdirCalendarStore::Private::ReadFile* VdirCalendarStore::Private::fileAt(const QString& path, qint64 fromMs,
+                                                                         qint64 toMs, QString* error,
+                                                                         const struct stat* status)
 {
     struct stat info {};
-    const bool known = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    if (status)
+        info = *status;
+    const bool known = status || ::stat(QFile::encodeName(path).constData(), &info) == 0;
     const qint64 modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
     const auto cached = readFiles.find(path);
     if (known && S_ISREG(info.st_mode) && cached != readFiles.end() && cached->size == qint64(info.st_size)
         && cached->modifiedNs == modifiedNs && cached->inode == quint64(info.st_ino)
-        && (cached->tree || !cached->overlaps(fromMs, toMs)))
+        && (cached->tree || cached->events || !cached->overlaps(fromMs, toMs))) {
+        if (!cached->overlaps(fromMs, toMs)) {
+            cached->tree.reset();
+            cached->events.reset();
+            cached->bytes = QByteArray();
+        }
         return &*cached;
+    }
     if (cached != readFiles.end())
         readFiles.erase(cached);
     ReadFile file;
@@ -360,48 +382,66 @@ bool VdirCalendarStore::Private::readCalendar(const Folder& folder, const QDateT
         return fail(error, QStringLiteral("Le dossier de l’agenda %1 est illisible.").arg(quoted(folder.info.title)));
     ZoneCache zones;
     // Names as the file system holds them: one that is no UTF-8 cannot be named back.
-    QStringList files;
     const QByteArray encodedFolder = QFile::encodeName(folder.path);
-    if (DIR* listing = ::opendir(encodedFolder.constData())) {
-        while (const dirent* entry = ::readdir(listing)) {
-            const QByteArray raw(entry->d_name);
-            const QString name = QFile::decodeName(raw);
-            if (raw.startsWith('.')) {
-                // Our own (or another program's) file being written; ours are left only by
-                // a run that was stopped.
-                if (folder.info.writable && isOwnTemporary(name) && QFile::encodeName(name) == raw)
-                    ::unlink((encodedFolder + '/' + raw).constData());
-                continue;
-            }
-            if (!raw.endsWith(".ics") || entry->d_type == DT_DIR)
-                continue;
-            if (QFile::encodeName(name) != raw) {
-                ::closedir(listing);
-                return fail(error, QStringLiteral("Le nom du fichier %1 de l’agenda %2 n’est pas écrit en UTF-8 : "
-                                                  "renommez ce fichier pour que l’agenda soit lu en entier.")
-                                       .arg(quoted(fromWindows1252(raw)), quoted(folder.info.title)));
-            }
-            files.append(name);
-        }
-        ::closedir(listing);
-    } else {
+    DIR* listing = ::opendir(encodedFolder.constData());
+    if (!listing)
         return fail(error, QStringLiteral("Le dossier de l’agenda %1 est illisible.").arg(quoted(folder.info.title)));
+    const auto closeListing = qScopeGuard([&] { ::closedir(listing); });
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray raw(entry->d_name);
+        if (raw.startsWith('.')) {
+            // Our own (or another program's) file being written; ours are left only by a
+            // run that was stopped.
+            if (folder.info.writable && isOwnTemporary(QString::fromLatin1(raw)))
+                ::unlinkat(::dirfd(listing), raw.constData(), 0);
+            continue;
+        }
+        if (raw.endsWith(".ics") && entry->d_type != DT_DIR)
+            names.append(raw);
     }
-    files.sort();
+    std::sort(names.begin(), names.end());
     const qint64 fromMs = start.toMSecsSinceEpoch();
     const qint64 toMs = end.toMSecsSinceEpoch();
-    for (const QString& fileName : std::as_const(files)) {
+    for (const QByteArray& raw : std::as_const(names)) {
+        // A name that is no UTF-8 cannot be named back: the run says so rather than
+        // going without the file.
+        const QString fileName = QFile::decodeName(raw);
+        if (QFile::encodeName(fileName) != raw)
+            return fail(error, QStringLiteral("Le nom du fichier %1 de l’agenda %2 n’est pas écrit en UTF-8 : "
+                                              "renommez ce fichier pour que l’agenda soit lu en entier.")
+                                   .arg(quoted(fromWindows1252(raw)), quoted(folder.info.title)));
         const QString path = folder.path + QLatin1Char('/') + fileName;
-        struct stat info
-        {};
-        if (::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISDIR(info.st_mode))
+        struct stat info {};
+        const bool statted = ::fstatat(::dirfd(listing), raw.constData(), &info, 0) == 0;
+        if (statted && S_ISDIR(info.st_mode))
             continue;
-        const ReadFile* file = fileAt(path, fromMs, toMs, error);
+        ReadFile* file = fileAt(path, fromMs, toMs, error, statted ? &info : nullptr);
         if (!file)
             return false;
         if (!file->overlaps(fromMs, toMs))
             continue;
+        if (file->events && file->eventsFor == folder.info.identifier) {
+            for (const auto& [event, where] : std::as_const(*file->events)) {
+                if (event.start < end && event.end > start) {
+                    known.insert(event.identifier, where);
+                    out.append(event);
+                }
+            }
+            continue;
+        }
+        if (!file->tree)
+            file->tree = std::shared_ptr<icalcomponent>(parseCalendar(file->bytes).release(), ComponentDeleter());
+        if (!file->tree)
+            return fail(error,
+                        QStringLiteral("Le fichier %1 est incomplet ou mal formé.").arg(quoted(shownName(path))));
         icalcomponent* tree = file->tree.get();
+        // Without a repeating series, the events do not depend on the period: read once,
+        // whole, they serve every later fetch.
+        const bool single = file->firstMs != std::numeric_limits<qint64>::min();
+        const QDateTime readFrom = single ? QDateTime::fromMSecsSinceEpoch(file->firstMs - 1) : start;
+        const QDateTime readTo = single ? QDateTime::fromMSecsSinceEpoch(file->lastMs + 1) : end;
+        const qsizetype firstRead = out.size();
         const QString fileId = folder.info.identifier + QLatin1Char('/') + fileName;
         const QList<Series> all = seriesOf(tree);
         for (int i = 0; i < all.size(); ++i) {
@@ -417,9 +457,21 @@ bool VdirCalendarStore::Private::readCalendar(const Folder& folder, const QDateT
                     baseId += QLatin1Char('~') + QString::number(ordinal);
             }
             Known where {path, folder.info.identifier, uid, ordinal, {}, {}};
-            if (!readSeries(all[i], tree, baseId, where, start, end, zones, out, error))
+            if (!readSeries(all[i], tree, baseId, where, readFrom, readTo, zones, out, error))
                 return false;
         }
+        if (!single)
+            continue;
+        QList<std::pair<CalendarEvent, Known>> read;
+        for (qsizetype i = firstRead; i < out.size(); ++i)
+            read.append({out.at(i), known.value(out.at(i).identifier)});
+        // Only what lies in the period goes out.
+        out.erase(std::remove_if(out.begin() + firstRead, out.end(),
+                                 [&](const CalendarEvent& e) { return !(e.start < end && e.end > start); }),
+                  out.end());
+        file->events = std::move(read);
+        file->eventsFor = folder.info.identifier;
+        file->tree.reset();
     }
     return true;
 }
