@@ -293,6 +293,38 @@ private slots:
         QCOMPARE(rig.run(), steady);
     }
 
+    // The calendar's folder is a symbolic link to a folder elsewhere, or to nothing.
+    void calendarFolderLinked_data()
+    {
+        QTest::addColumn<bool>("dangling");
+        QTest::newRow("link to a folder outside the calendars") << false;
+        QTest::newRow("dangling link") << true;
+    }
+    void calendarFolderLinked()
+    {
+        QFETCH(bool, dangling);
+        VdirRig rig;
+        const QString elsewhere = rig.dir.path() + u"/ailleurs"_s;
+        QVERIFY(QDir().rename(rig.folder(), elsewhere));
+        QVERIFY(QFile::link(dangling ? rig.dir.path() + u"/disparu"_s : elsewhere, rig.folder()));
+        rig.plan(monday, syncValue(Availability::available));
+        const QByteArray planning = fileBytes(rig.store.url());
+        if (dangling) {
+            QCOMPARE(
+                rig.run(),
+                u"La synchronisation n’a pas abouti : Le dossier de l’agenda « google/planning » est introuvable."_s);
+            QCOMPARE(fileBytes(rig.store.url()), planning);
+            QCOMPARE(QSettings().value(u"calendar.baselines"_s), QVariant());
+            QCOMPARE(QDir(elsewhere).entryList(QDir::Files), QStringList{u"displayname"_s});
+            return;
+        }
+        QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
+        QCOMPARE(QDir(elsewhere).entryList({u"*.ics"_s}, QDir::Files).size(), 1);
+        QCOMPARE(lineStarting(fileBytes(rig.fileOf(monday)), u"SUMMARY"_s), u"SUMMARY:Disponible · Lou Marin"_s);
+        QVERIFY(baselineOf(rig, monday));
+        QCOMPARE(rig.run(), steady);
+    }
+
     // A file name that is no UTF-8 fails the run by name; a text that is no UTF-8 reads
     // as Windows-1252.
     void oldToolEncodings()
