@@ -6,6 +6,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -141,10 +143,15 @@ QString userNotes(const QString& notes)
     // A phone puts the cursor at the end of the notes: lines typed after the marker line,
     // before or after the payload line, are the user's too.
     QString user = notes.left(at);
-    const qsizetype markerEnd = notes.indexOf(u'\n', at + marker.size());
+    qsizetype markerEnd = notes.indexOf(u'\n', at + marker.size());
     if (markerEnd < 0)
-        return user;
-    const QStringView rest = QStringView(notes).mid(markerEnd + 1);
+        markerEnd = notes.size();
+    // Typed on the marker line itself, after its closing bracket.
+    const qsizetype bracket = notes.indexOf(u']', at + marker.size());
+    const QStringView onMarkerLine = bracket >= 0 && bracket < markerEnd
+                                         ? QStringView(notes).mid(bracket + 1, markerEnd - bracket - 1)
+                                         : QStringView();
+    const QStringView rest = QStringView(notes).mid(std::min(markerEnd + 1, notes.size()));
     QStringView between = rest;
     QStringView after;
     // The payload line is the last one, as notesPayload() reads it.
@@ -158,7 +165,7 @@ QString userNotes(const QString& notes)
         if (lineEnd >= 0)
             after = rest.mid(lineEnd + 1);
     }
-    for (const QStringView piece : {between, after}) {
+    for (const QStringView piece : {onMarkerLine, between, after}) {
         if (piece.isEmpty())
             continue;
         if (!user.isEmpty())

@@ -456,8 +456,10 @@ private slots:
                                                   << u"Loges\nQuai 3\nVoie B"_s;
         QTest::newRow("both") << marker + u"\nQuai 3\n"_s + payload + u"\nAppeler Jo\n"_s
                               << u"Quai 3\nAppeler Jo\n"_s;
+        QTest::newRow("typed on the marker line") << u"Loges"_s + marker + u" vu\n"_s + payload << u"Loges\n vu"_s;
         QTest::newRow("payload line gone") << u"Loges"_s + marker + u"\nQuai 3"_s << u"Loges\nQuai 3"_s;
         QTest::newRow("marker line last") << u"Loges"_s + marker << u"Loges"_s;
+        QTest::newRow("typed after the last marker line") << u"Loges"_s + marker + u"ok"_s << u"Loges\nok"_s;
     }
     void userPartAroundTheMarker()
     {
