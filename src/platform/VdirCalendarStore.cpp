@@ -107,7 +107,7 @@ struct VdirCalendarStore::Private {
     // it does not read.
     // A file outside [fromMs, toMs) may come without its text and tree.
     // `status` is the file's status as just read, or null when not read yet.
-    ReadFile* fileAt(const QString& path, qint64 fromMs, qint64 toMs, QString* error,
+    ReadFile* fileAt(const QString& path, qint64 fromMs, qint64 toMs, ZoneCache& zones, QString* error,
                      const struct stat* status = nullptr);
     bool readCalendar(const Folder& folder, const QDateTime& start, const QDateTime& end, QList<CalendarEvent>& out,
                       QString* error);
@@ -330,7 +330,7 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
 }
 
 VdirCalendarStore::Private::ReadFile* VdirCalendarStore::Private::fileAt(const QString& path, qint64 fromMs,
-                                                                         qint64 toMs, QString* error,
+                                                                         qint64 toMs, ZoneCache& zones, QString* error,
                                                                          const struct stat* status)
 {
     struct stat info {};
@@ -362,7 +362,6 @@ VdirCalendarStore::Private::ReadFile* VdirCalendarStore::Private::fileAt(const Q
         fail(error, QStringLiteral("Le fichier %1 est incomplet ou mal formé.").arg(quoted(shownName(path))));
         return nullptr;
     }
-    ZoneCache zones;
     std::tie(file.firstMs, file.lastMs) = spanOf(file.tree.get(), zones);
     // A file changed while it was read is read again at the next fetch.
     if (file.bytes.size() != file.size)
@@ -416,7 +415,7 @@ bool VdirCalendarStore::Private::readCalendar(const Folder& folder, const QDateT
         const bool statted = ::fstatat(::dirfd(listing), raw.constData(), &info, 0) == 0;
         if (statted && S_ISDIR(info.st_mode))
             continue;
-        ReadFile* file = fileAt(path, fromMs, toMs, error, statted ? &info : nullptr);
+        ReadFile* file = fileAt(path, fromMs, toMs, zones, error, statted ? &info : nullptr);
         if (!file)
             return false;
         if (!file->overlaps(fromMs, toMs))
