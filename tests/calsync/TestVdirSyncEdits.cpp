@@ -3,6 +3,10 @@
 
 #include "VdirSyncChecks.h"
 
+#include "calsync/GoogleCalendarSettings.h"
+
+#include <QComboBox>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -284,9 +288,19 @@ private slots:
         QCOMPARE(QSettings().value(u"calendar.baselines"_s), QVariant());
         QCOMPARE(rig.connection->sharingCalendar(sam.id, rig.store.people()), QStringList{u"Lou Marin"_s});
 
-        // Linked through the other name alone, the calendar still works.
+        // Linked through the other name alone, the calendar still works, and the settings
+        // page shows it.
         rig.connection->setLink(QString(), sam.id);
         rig.connection->setLink(u"Travail"_s, rig.id);
+        {
+            GoogleCalendarSettings page(rig.store, *rig.connection);
+            auto* people = page.findChild<QComboBox*>(u"personPicker"_s);
+            auto* calendars = page.findChild<QComboBox*>(u"calendarPicker"_s);
+            QVERIFY(people && calendars);
+            QCOMPARE(people->currentText(), u"Lou Marin"_s);
+            QCOMPARE(calendars->currentData().toString(), calId);
+            QCOMPARE(calendars->currentText(), u"google · Planning"_s);
+        }
         QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
         QCOMPARE(lineStarting(fileBytes(rig.fileOf(monday)), u"SUMMARY"_s), u"SUMMARY:Disponible · Lou Marin"_s);
         QVERIFY(baselineOf(rig, monday, u"Travail"_s));
@@ -356,5 +370,5 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestVdirSyncEdits)
+QTEST_MAIN(TestVdirSyncEdits)
 #include "TestVdirSyncEdits.moc"
