@@ -86,7 +86,7 @@ QList<CalendarEvent> foreignEvents(int count)
             e.end = e.start.addSecs(3600 * (1 + random.bounded(3)));
         }
         const int kind = random.bounded(20);
-        e.availability = kind < 3 ? EventAvailability::Free
+        e.availability = kind < 3   ? EventAvailability::Free
                          : kind < 5 ? EventAvailability::Tentative
                                     : EventAvailability::Busy;
         if (random.bounded(3) == 0)
@@ -116,7 +116,10 @@ struct MemoryRig
         run();
     }
     void run() { connection->sync(id, store, firstDay, lastDay, false); }
-    bool succeeded() const { return connection->message() && connection->message()->contains(QStringLiteral("dates envoyées")); }
+    bool succeeded() const
+    {
+        return connection->message() && connection->message()->contains(QStringLiteral("dates envoyées"));
+    }
 
     Store store;
     MemoryCalendarStore memory;
@@ -205,7 +208,8 @@ struct VdirRig
                                           "UID:foreign-%1\r\nDTSTAMP:20250101T000000Z\r\nSUMMARY:%2\r\n")
                                .arg(n)
                                .arg(*e.title);
-            text += QStringLiteral("DTSTART") + stamp(e.start) + QStringLiteral("\r\nDTEND") + stamp(e.end) + QStringLiteral("\r\n");
+            text += QStringLiteral("DTSTART") + stamp(e.start) + QStringLiteral("\r\nDTEND") + stamp(e.end)
+                    + QStringLiteral("\r\n");
             if (e.availability == EventAvailability::Free)
                 text += QStringLiteral("TRANSP:TRANSPARENT\r\n");
             if (e.availability == EventAvailability::Tentative)
@@ -253,47 +257,75 @@ std::unique_ptr<VdirCalendarStore> freshStore(const QString& root)
 QByteArray googleFile(const CalendarEvent& e, int n)
 {
     const auto stamp = [&](const QString& name, const QDateTime& t) {
-        return e.allDay ? name + QStringLiteral(";VALUE=DATE:") + t.toString(QStringLiteral("yyyyMMdd"))
-                        : name + QStringLiteral(";TZID=Europe/Paris:") + t.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
+        return e.allDay
+                   ? name + QStringLiteral(";VALUE=DATE:") + t.toString(QStringLiteral("yyyyMMdd"))
+                   : name + QStringLiteral(";TZID=Europe/Paris:") + t.toString(QStringLiteral("yyyyMMdd'T'HHmmss"));
     };
     const QString uid = QStringLiteral("%1google%2@google.com").arg(n, 6, 10, QLatin1Char('0')).arg(n * 7919);
-    QStringList event{stamp(QStringLiteral("DTSTART"), e.start), stamp(QStringLiteral("DTEND"), e.end),
-                      QStringLiteral("DTSTAMP:20250101T080000Z"), QStringLiteral("UID:") + uid,
-                      QStringLiteral("CREATED:20241201T080000Z"), QStringLiteral("DESCRIPTION:"),
+    QStringList event{stamp(QStringLiteral("DTSTART"), e.start),
+                      stamp(QStringLiteral("DTEND"), e.end),
+                      QStringLiteral("DTSTAMP:20250101T080000Z"),
+                      QStringLiteral("UID:") + uid,
+                      QStringLiteral("CREATED:20241201T080000Z"),
+                      QStringLiteral("DESCRIPTION:"),
                       QStringLiteral("LAST-MODIFIED:20241201T080000Z"),
-                      QStringLiteral("LOCATION:") + e.location.value_or(QString()), QStringLiteral("SEQUENCE:0"),
-                      QStringLiteral("STATUS:CONFIRMED"), QStringLiteral("SUMMARY:") + *e.title,
+                      QStringLiteral("LOCATION:") + e.location.value_or(QString()),
+                      QStringLiteral("SEQUENCE:0"),
+                      QStringLiteral("STATUS:CONFIRMED"),
+                      QStringLiteral("SUMMARY:") + *e.title,
                       e.availability == EventAvailability::Free ? QStringLiteral("TRANSP:TRANSPARENT")
                                                                 : QStringLiteral("TRANSP:OPAQUE"),
-                      QStringLiteral("X-GOOGLE-CONFERENCE:"), QStringLiteral("BEGIN:VALARM"),
-                      QStringLiteral("ACTION:DISPLAY"), QStringLiteral("DESCRIPTION:"),
-                      QStringLiteral("TRIGGER:-P0DT0H30M0S"), QStringLiteral("END:VALARM")};
+                      QStringLiteral("X-GOOGLE-CONFERENCE:"),
+                      QStringLiteral("BEGIN:VALARM"),
+                      QStringLiteral("ACTION:DISPLAY"),
+                      QStringLiteral("DESCRIPTION:"),
+                      QStringLiteral("TRIGGER:-P0DT0H30M0S"),
+                      QStringLiteral("END:VALARM")};
     const bool weekly = n % 50 == 0 && !e.allDay;
     if (weekly)
         event.insert(2, QStringLiteral("RRULE:FREQ=WEEKLY;COUNT=6"));
-    QStringList lines{QStringLiteral("BEGIN:VCALENDAR"), QStringLiteral("PRODID:-//Google Inc//Google Calendar 70.9054//EN"),
-                      QStringLiteral("VERSION:2.0"), QStringLiteral("CALSCALE:GREGORIAN"),
-                      QStringLiteral("X-WR-CALNAME:Planning"), QStringLiteral("X-WR-TIMEZONE:Europe/Paris"),
-                      QStringLiteral("BEGIN:VTIMEZONE"), QStringLiteral("TZID:Europe/Paris"),
-                      QStringLiteral("BEGIN:DAYLIGHT"), QStringLiteral("TZOFFSETFROM:+0100"),
-                      QStringLiteral("TZOFFSETTO:+0200"), QStringLiteral("TZNAME:CEST"),
-                      QStringLiteral("DTSTART:19700329T020000"), QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"),
-                      QStringLiteral("END:DAYLIGHT"), QStringLiteral("BEGIN:STANDARD"),
-                      QStringLiteral("TZOFFSETFROM:+0200"), QStringLiteral("TZOFFSETTO:+0100"),
-                      QStringLiteral("TZNAME:CET"), QStringLiteral("DTSTART:19701025T030000"),
-                      QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"), QStringLiteral("END:STANDARD"),
-                      QStringLiteral("END:VTIMEZONE"), QStringLiteral("BEGIN:VEVENT")};
+    QStringList lines{QStringLiteral("BEGIN:VCALENDAR"),
+                      QStringLiteral("PRODID:-//Google Inc//Google Calendar 70.9054//EN"),
+                      QStringLiteral("VERSION:2.0"),
+                      QStringLiteral("CALSCALE:GREGORIAN"),
+                      QStringLiteral("X-WR-CALNAME:Planning"),
+                      QStringLiteral("X-WR-TIMEZONE:Europe/Paris"),
+                      QStringLiteral("BEGIN:VTIMEZONE"),
+                      QStringLiteral("TZID:Europe/Paris"),
+                      QStringLiteral("BEGIN:DAYLIGHT"),
+                      QStringLiteral("TZOFFSETFROM:+0100"),
+                      QStringLiteral("TZOFFSETTO:+0200"),
+                      QStringLiteral("TZNAME:CEST"),
+                      QStringLiteral("DTSTART:19700329T020000"),
+                      QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"),
+                      QStringLiteral("END:DAYLIGHT"),
+                      QStringLiteral("BEGIN:STANDARD"),
+                      QStringLiteral("TZOFFSETFROM:+0200"),
+                      QStringLiteral("TZOFFSETTO:+0100"),
+                      QStringLiteral("TZNAME:CET"),
+                      QStringLiteral("DTSTART:19701025T030000"),
+                      QStringLiteral("RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"),
+                      QStringLiteral("END:STANDARD"),
+                      QStringLiteral("END:VTIMEZONE"),
+                      QStringLiteral("BEGIN:VEVENT")};
     lines += event;
     lines += QStringLiteral("END:VEVENT");
     if (weekly) {
         // The third occurrence moved by an hour.
         const QDateTime moved = e.start.addDays(14);
-        lines += {QStringLiteral("BEGIN:VEVENT"), stamp(QStringLiteral("DTSTART"), moved.addSecs(3600)),
+        lines += {QStringLiteral("BEGIN:VEVENT"),
+                  stamp(QStringLiteral("DTSTART"), moved.addSecs(3600)),
                   stamp(QStringLiteral("DTEND"), e.end.addDays(14).addSecs(3600)),
-                  QStringLiteral("DTSTAMP:20250101T080000Z"), QStringLiteral("UID:") + uid,
-                  stamp(QStringLiteral("RECURRENCE-ID"), moved), QStringLiteral("DESCRIPTION:"),
-                  QStringLiteral("LOCATION:"), QStringLiteral("SEQUENCE:1"), QStringLiteral("STATUS:CONFIRMED"),
-                  QStringLiteral("SUMMARY:") + *e.title, QStringLiteral("TRANSP:OPAQUE"), QStringLiteral("END:VEVENT")};
+                  QStringLiteral("DTSTAMP:20250101T080000Z"),
+                  QStringLiteral("UID:") + uid,
+                  stamp(QStringLiteral("RECURRENCE-ID"), moved),
+                  QStringLiteral("DESCRIPTION:"),
+                  QStringLiteral("LOCATION:"),
+                  QStringLiteral("SEQUENCE:1"),
+                  QStringLiteral("STATUS:CONFIRMED"),
+                  QStringLiteral("SUMMARY:") + *e.title,
+                  QStringLiteral("TRANSP:OPAQUE"),
+                  QStringLiteral("END:VEVENT")};
     }
     lines += QStringLiteral("END:VCALENDAR");
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
@@ -480,6 +512,98 @@ void BM_SyncRunEds(benchmark::State& state)
     state.SetLabel(rig.connection->message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
 }
 
+// Ten years of a Google calendar, 20,000 files, and a planning synchronised over one
+// year of them: the steady run against a cold fetch of the year, and what stays resident.
+constexpr int tenYearFiles = 20000;
+Timing tenYearSteadyRun, tenYearColdFetch, yearColdFetch;
+qint64 tenYearResidentBefore = 0, tenYearResidentAfter = 0;
+
+qint64 residentKiB()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// The events of ten years around the synchronised one, a Google file each; `yearOnly`
+// keeps those of the synchronised year alone.
+void writeTenYears(const QString& folder, bool yearOnly)
+{
+    QDir().mkpath(folder);
+    QRandomGenerator random(13);
+    const QDate from = firstDay.addYears(-5);
+    const int days = int(from.daysTo(firstDay.addYears(5)));
+    const QList<CalendarEvent> shapes = foreignEvents(tenYearFiles);
+    for (int n = 0; n < tenYearFiles; ++n) {
+        CalendarEvent e = shapes.at(n);
+        const qint64 shift = firstDay.daysTo(from.addDays(random.bounded(days))) - firstDay.daysTo(e.start.date());
+        e.start = e.allDay ? e.start.date().addDays(shift).startOfDay() : e.start.addDays(shift);
+        e.end = e.allDay ? e.end.date().addDays(shift).startOfDay() : e.end.addDays(shift);
+        if (yearOnly && (e.start.date() < firstDay || e.start.date() > lastDay))
+            continue;
+        QFile file(folder + QStringLiteral("/ten-%1.ics").arg(n));
+        file.open(QIODevice::WriteOnly);
+        file.write(googleFile(e, n));
+    }
+}
+
+struct TenYearRig
+{
+    TenYearRig() : store(workFolder().path() + QStringLiteral("/ten-data"))
+    {
+        writeTenYears(calendarsRoot(QStringLiteral("ten-calendars")) + QLatin1Char('/') + calId, false);
+        writeTenYears(calendarsRoot(QStringLiteral("year-calendars")) + QLatin1Char('/') + calId, true);
+        const Person person = plannedPerson();
+        id = person.id;
+        store.upsertPerson(person);
+        tenYearResidentBefore = residentKiB();
+        calendars = freshStore(calendarsRoot(QStringLiteral("ten-calendars")));
+        connection = std::make_unique<GoogleCalendarConnection>(*calendars);
+        connection->setLink(calId, id);
+        run();
+        run();
+    }
+    void run() { connection->sync(id, store, firstDay, lastDay, false); }
+
+    Store store;
+    std::unique_ptr<VdirCalendarStore> calendars;
+    std::unique_ptr<GoogleCalendarConnection> connection;
+    QUuid id;
+};
+
+TenYearRig& tenYearRig()
+{
+    static TenYearRig rig;
+    return rig;
+}
+
+void BM_SteadyRunTenYears(benchmark::State& state)
+{
+    TenYearRig& rig = tenYearRig();
+    timed(state, tenYearSteadyRun, [&] { rig.run(); });
+    tenYearResidentAfter = residentKiB();
+    state.counters["resident_MiB"] = double(tenYearResidentAfter) / 1024;
+    state.SetLabel(rig.connection->message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
+}
+
+void BM_FetchTenYearsCold(benchmark::State& state)
+{
+    tenYearRig();
+    coldFetch(state, QStringLiteral("ten-calendars"), tenYearColdFetch, [] {});
+}
+
+// The same year's files alone in a folder.
+void BM_FetchYearCold(benchmark::State& state)
+{
+    tenYearRig();
+    coldFetch(state, QStringLiteral("year-calendars"), yearColdFetch, [] {});
+}
+
 BENCHMARK(BM_FetchMemory)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_SyncRunMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstRunMemory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -490,6 +614,9 @@ BENCHMARK(BM_FetchGoogleCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FirstRunGoogle)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_FetchEds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_SyncRunEds)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_SteadyRunTenYears)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FetchTenYearsCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_FetchYearCold)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 
@@ -508,9 +635,11 @@ int main(int argc, char** argv)
     if (memoryFetch.iterations && memoryRun.iterations)
         std::printf("memory: run / fetch alone: %.1f\n", memoryRun.perIteration() / memoryFetch.perIteration());
     if (memoryFetch.iterations && memoryFirstRun.iterations)
-        std::printf("memory: first run / fetch alone: %.1f\n", memoryFirstRun.perIteration() / memoryFetch.perIteration());
+        std::printf("memory: first run / fetch alone: %.1f\n",
+                    memoryFirstRun.perIteration() / memoryFetch.perIteration());
     if (vdirFetch.iterations && vdirRun.iterations)
-        std::printf("vdir: steady run / fetch of parsed files: %.2f\n", vdirRun.perIteration() / vdirFetch.perIteration());
+        std::printf("vdir: steady run / fetch of parsed files: %.2f\n",
+                    vdirRun.perIteration() / vdirFetch.perIteration());
     if (vdirColdFetch.iterations && vdirRun.iterations)
         std::printf("vdir: steady run / fetch with nothing parsed: %.2f (steady run %.0f ms)\n",
                     vdirRun.perIteration() / vdirColdFetch.perIteration(), 1000 * vdirRun.perIteration());
@@ -518,10 +647,20 @@ int main(int argc, char** argv)
         std::printf("google files: first run / fetch with nothing parsed: %.2f\n",
                     googleFirstRun.perIteration() / googleColdFetch.perIteration());
     if (edsFetch.iterations && edsRun.iterations)
-        std::printf("eds: steady run / fetch: %.2f (steady run %.0f ms)\n", edsRun.perIteration() / edsFetch.perIteration(),
-                    1000 * edsRun.perIteration());
+        std::printf("eds: steady run / fetch: %.2f (steady run %.0f ms)\n",
+                    edsRun.perIteration() / edsFetch.perIteration(), 1000 * edsRun.perIteration());
     if (edsFetch.iterations && vdirFetch.iterations)
-        std::printf("eds fetch / vdir fetch of the same events: %.2f\n", edsFetch.perIteration() / vdirFetch.perIteration());
+        std::printf("eds fetch / vdir fetch of the same events: %.2f\n",
+                    edsFetch.perIteration() / vdirFetch.perIteration());
     edsRig().session.stop();
+    if (tenYearSteadyRun.iterations && tenYearColdFetch.iterations)
+        std::printf("ten years: steady run / cold fetch of the year over the 20,000 files: %.2f\n",
+                    tenYearSteadyRun.perIteration() / tenYearColdFetch.perIteration());
+    if (tenYearSteadyRun.iterations && yearColdFetch.iterations)
+        std::printf("ten years: steady run / cold fetch of the year's files alone: %.2f\n",
+                    tenYearSteadyRun.perIteration() / yearColdFetch.perIteration());
+    if (tenYearResidentAfter > 0)
+        std::printf("ten years: resident before the first run %.0f MiB, after the runs %.0f MiB\n",
+                    double(tenYearResidentBefore) / 1024, double(tenYearResidentAfter) / 1024);
     return 0;
 }

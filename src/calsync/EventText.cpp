@@ -6,6 +6,8 @@
 
 #include <QJsonDocument>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -43,7 +45,55 @@ std::optional<QString> afterWrittenPrefix(const QString& title, const Person& pe
     return std::nullopt;
 }
 
+bool isBlank(QChar c)
+{
+    return c == u' ' || c == u'\t';
+}
+
+QStringView withoutTrailingBlanks(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
+}
+
+QStringView withoutOuterBlanks(QStringView text)
+{
+    while (!text.isEmpty() && isBlank(text.front()))
+        text = text.mid(1);
+    return withoutTrailingBlanks(text);
+}
+
 } // namespace
+
+bool carriesMarker(const QString& notes)
+{
+    const QString marker = eventMarker();
+    for (qsizetype at = notes.indexOf(marker); at >= 0; at = notes.indexOf(marker, at + 1)) {
+        const QStringView id = QStringView(notes).mid(at + marker.size(), 37);
+        if (id.size() == 37 && id.back() == u':' && !QUuid::fromString(id.chopped(1)).isNull())
+            return true;
+    }
+    return false;
+}
+
+bool sameBarOuterBlanks(const QString& a, const QString& b)
+{
+    return textEquals(withoutOuterBlanks(a).toString(), withoutOuterBlanks(b).toString());
+}
+
+EventAvailability writtenAvailability(Availability status)
+{
+    switch (status) {
+    case Availability::available:
+        return EventAvailability::Free;
+    case Availability::tentative:
+        return EventAvailability::Tentative;
+    case Availability::unavailable:
+        break;
+    }
+    return EventAvailability::Busy;
+}
 
 QString eventMarker()
 {
@@ -86,8 +136,43 @@ QString eventNotes(const CalendarSyncValue& value, const QUuid& personID, const 
 
 QString userNotes(const QString& notes)
 {
-    const qsizetype at = notes.indexOf(eventMarker());
-    return at < 0 ? notes : notes.left(at);
+    const QString marker = eventMarker();
+    const qsizetype at = notes.indexOf(marker);
+    if (at < 0)
+        return notes;
+    // A phone puts the cursor at the end of the notes: lines typed after the marker line,
+    // before or after the payload line, are the user's too.
+    QString user = notes.left(at);
+    qsizetype markerEnd = notes.indexOf(u'\n', at + marker.size());
+    if (markerEnd < 0)
+        markerEnd = notes.size();
+    // Typed on the marker line itself, after its closing bracket.
+    const qsizetype bracket = notes.indexOf(u']', at + marker.size());
+    const QStringView onMarkerLine = bracket >= 0 && bracket < markerEnd
+                                         ? QStringView(notes).mid(bracket + 1, markerEnd - bracket - 1)
+                                         : QStringView();
+    const QStringView rest = QStringView(notes).mid(std::min(markerEnd + 1, notes.size()));
+    QStringView between = rest;
+    QStringView after;
+    // The payload line is the last one, as notesPayload() reads it.
+    const qsizetype last = rest.lastIndexOf(payloadSeparator);
+    const qsizetype payloadAt = last >= 0 ? last + 1 : (rest.startsWith(payloadSeparator.mid(1)) ? 0 : -1);
+    if (payloadAt >= 0) {
+        between = rest.left(payloadAt);
+        if (between.endsWith(u'\n'))
+            between.chop(1);
+        const qsizetype lineEnd = rest.indexOf(u'\n', payloadAt);
+        if (lineEnd >= 0)
+            after = rest.mid(lineEnd + 1);
+    }
+    for (const QStringView piece : {onMarkerLine, between, after}) {
+        if (piece.isEmpty())
+            continue;
+        if (!user.isEmpty())
+            user += u'\n';
+        user += piece;
+    }
+    return user;
 }
 
 bool fitsInPayload(const CalendarSyncValue& value)
@@ -125,8 +210,13 @@ std::optional<CalendarSyncValue> notesPayload(const QString& notes)
 
 bool isWrittenTitle(const QString& title, const CalendarSyncValue& payload, const Person& person)
 {
-    const QString text = nfc(title);
-    const QString suffix = payload.provider.isEmpty() ? QString() : nfc(separator + payload.provider);
+    // Blanks at the ends of a title do not survive a calendar file.
+    const QString text = withoutOuterBlanks(nfc(title)).toString();
+    const QString expected = withoutOuterBlanks(nfc(eventTitle(payload, person))).toString();
+    if (text == expected)
+        return true;
+    const QString suffix =
+        payload.provider.isEmpty() ? QString() : withoutTrailingBlanks(nfc(separator + payload.provider)).toString();
     for (const QString& label : writtenLabels()) {
         const QString prefix = nfc(label + separator);
         if (!text.startsWith(prefix) || !text.endsWith(suffix) || text.size() < prefix.size() + suffix.size())
@@ -145,5 +235,18 @@ bool looksWrittenFor(const QString& title, const Person& person)
 
 QString providerOfTitle(const QString& title, const Person& person)
 {
-    return afterWrittenPrefix(title, person).value_or(title);
+    if (const auto rest = afterWrittenPrefix(title, person))
+        return *rest;
+    // Written under a former name: that name goes with the status label.
+    if (title.contains(u'\u00B7') || title.contains(u'\u0387')) {
+        const QString text = nfc(title);
+        for (const QString& label : writtenLabels()) {
+            const QString prefix = nfc(label + separator);
+            if (!text.startsWith(prefix))
+                continue;
+            const qsizetype next = text.indexOf(separator, prefix.size());
+            return next < 0 ? QString() : text.mid(next + separator.size());
+        }
+    }
+    return title;
 }

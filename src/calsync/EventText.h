@@ -1,6 +1,7 @@
 #pragma once
 
 #include "calsync/CalendarSyncValue.h"
+#include "platform/CalendarEvent.h"
 
 #include <QDate>
 #include <QString>
@@ -26,6 +27,14 @@ QString dayMarker(const QUuid& personID, const QDate& day);
 // marker + id + ":": the app's events of that person, whatever their day.
 QString collaboratorMarker(const QUuid& personID);
 
+// Whether the notes carry the marker of some collaborator: the opening, an id, ":".
+bool carriesMarker(const QString& notes);
+// Texts equal once the spaces and tabs at both ends are left out, which calendar files
+// do not keep.
+bool sameBarOuterBlanks(const QString& a, const QString& b);
+// How the app marks a status in an event.
+EventAvailability writtenAvailability(Availability status);
+
 // "Non renseigné" for an absent status.
 QString statusLabel(const std::optional<Availability>& status);
 // Status label · name, then · provider unless the provider is "".
@@ -33,7 +42,9 @@ QString eventTitle(const CalendarSyncValue& value, const Person& person);
 
 // The notes written into the event of that person and day.
 QString eventNotes(const CalendarSyncValue& value, const QUuid& personID, const QDate& day);
-// The text before the first marker (the whole notes when there is none).
+// The notes without the marker line and the payload line: the text before the first
+// marker, then the lines typed between the marker line and the payload line, then those
+// after the payload line, joined with "\n" (the whole notes when there is no marker).
 QString userNotes(const QString& notes);
 // The longest payload line read back; the synchronisation writes none longer.
 constexpr qsizetype maxPayloadSize = 4 * 1024 * 1024;
@@ -54,5 +65,7 @@ bool isWrittenTitle(const QString& title, const CalendarSyncValue& payload, cons
 // " · " and more: how the app titles the person's days.
 bool looksWrittenFor(const QString& title, const Person& person);
 // The provider of an own event the user retitled: what follows the app's own
-// "<status label> · <name> · " when the title still starts so, else the whole title.
+// "<status label> · <name> · " when the title still starts so (the name being the
+// person's or any former one without " · "; "" when nothing follows it), else the whole
+// title.
 QString providerOfTitle(const QString& title, const Person& person);

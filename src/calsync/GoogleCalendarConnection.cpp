@@ -41,16 +41,6 @@ bool remembersEvents(const CalendarSyncBaselines& baselines, const QString& pref
     });
 }
 
-EventAvailability eventAvailability(Availability status)
-{
-    switch (status) {
-    case Availability::available: return EventAvailability::Free;
-    case Availability::tentative: return EventAvailability::Tentative;
-    case Availability::unavailable: break;
-    }
-    return EventAvailability::Busy;
-}
-
 // Each event is compared with every day of the period: in UTC the comparisons need
 // no time zone lookup.
 std::optional<QList<CalendarEvent>> inUtc(std::optional<QList<CalendarEvent>> events)
@@ -218,8 +208,18 @@ void GoogleCalendarConnection::sync(QUuid personID, Store& store, const QDate& s
         const std::optional<CalendarSyncBaseline> baseline =
             stored == baselines.cend() ? std::nullopt : std::optional<CalendarSyncBaseline>(*stored);
         CalendarSyncDecision decision = decide(local, remote.value, baseline);
-        // A day whose own event does not read back is left as it is on both sides.
-        if (remote.unreadable || (decision == CalendarSyncDecision::upload && local.status && !fitsInPayload(local))) {
+        // Details without a status put nothing in the calendar: a calendar without the day
+        // agrees with them, whatever was remembered (a run stopped before its baselines).
+        if (!local.status && remote.ownEvents.isEmpty() && remote.value == CalendarSyncValue::empty())
+            decision = CalendarSyncDecision::unchanged;
+        // A day whose own event does not read back is left as it is on both sides, unless
+        // both sides already agree, the planning changed since the calendar was last seen
+        // so, or the calendar is preferred.
+        const bool settled = decision == CalendarSyncDecision::unchanged
+                             || (decision == CalendarSyncDecision::upload && baseline)
+                             || (preferGoogle && decision != CalendarSyncDecision::upload);
+        if ((remote.unreadable && !settled)
+            || (decision == CalendarSyncDecision::upload && local.status && !fitsInPayload(local))) {
             conflicts.append(day);
             continue;
         }
@@ -334,8 +334,12 @@ QStringList GoogleCalendarConnection::sharingCalendar(const QUuid& personID, con
     const QString link = calendarID(personID);
     if (link.isEmpty())
         return names;
+    // One calendar may go by several identifiers (a folder and a link to it).
+    const QString identity = m_eventStore.calendarIdentity(link);
     for (const Person& other : people) {
-        if (other.id != personID && calendarID(other.id) == link)
+        const QString otherLink = calendarID(other.id);
+        if (other.id != personID && !otherLink.isEmpty()
+            && (otherLink == link || m_eventStore.calendarIdentity(otherLink) == identity))
             names.append(other.name);
     }
     return names;
@@ -380,7 +384,8 @@ bool GoogleCalendarConnection::writeDay(const CalendarSyncValue& value, const QD
                 event.end = event.start.addDays(1);
         }
     }
-    event.availability = eventAvailability(*value.status);
+    event.availability = writtenAvailability(*value.status);
+    event.transparency.reset(); // the store writes the one that goes with it
     event.notes = eventNotes(value, person.id, day);
     if (!m_eventStore.saveEvent(event, error))
         return false;

@@ -343,8 +343,12 @@ void GoogleCalendarSettings::fillCalendars(const Person* person)
             m_calendarPicker->addItem(calendarRowText(calendar), calendar.identifier);
     }
     const QString linked = person ? m_connection.calendarID(person->id) : QString();
-    // A link to a calendar no longer listed matches no row: the picker shows no choice.
-    m_calendarPicker->setCurrentIndex(linked.isEmpty() ? 0 : m_calendarPicker->findData(linked));
+    // A link to a calendar no longer listed matches no row: the picker shows no choice. A
+    // link made through another name of a listed calendar shows that calendar.
+    int row = linked.isEmpty() ? 0 : m_calendarPicker->findData(linked);
+    if (row < 0)
+        row = m_calendarPicker->findData(m_connection.eventStore().calendarIdentity(linked));
+    m_calendarPicker->setCurrentIndex(row);
 }
 
 void GoogleCalendarSettings::refresh()

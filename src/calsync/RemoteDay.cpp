@@ -111,7 +111,8 @@ RemoteCalendar::RemoteCalendar(const Person& person, const QList<CalendarEvent>&
                 m_ownByStart[size_t(startDay)].append(index);
             continue;
         }
-        if (e.title && startsInPeriod && looksWrittenFor(*e.title, m_person))
+        // An event marked for another collaborator id is someone else's, however titled.
+        if (e.title && startsInPeriod && looksWrittenFor(*e.title, m_person) && !carriesMarker(e.notes))
             m_unmarkedOwnByStart[size_t(startDay)] += 1;
         if (e.availability == EventAvailability::Free)
             continue;
@@ -131,20 +132,33 @@ int RemoteCalendar::dayIndex(const QDate& day) const
 CalendarSyncValue RemoteCalendar::readOwn(const CalendarEvent& event, bool& unreadable) const
 {
     CalendarSyncValue value;
-    switch (event.availability) {
+    const auto payload = notesPayload(event.notes);
+    EventAvailability availability = event.availability;
+    // Some calendars change only the transparency when "show as" changes: when the two
+    // disagree, the one that still says what was written is not the change.
+    if (payload && payload->status && event.transparency
+        && (*event.transparency == EventAvailability::Free) != (availability == EventAvailability::Free)
+        && availability == writtenAvailability(*payload->status))
+        availability = *event.transparency;
+    switch (availability) {
     case EventAvailability::Free: value.status = Availability::available; break;
     case EventAvailability::Tentative: value.status = Availability::tentative; break;
     default: value.status = Availability::unavailable; break;
     }
-    if (const auto payload = notesPayload(event.notes)) {
+    value.location = event.location.value_or(QString());
+    value.notes = userNotes(event.notes);
+    if (payload) {
         const QString title = event.title.value_or(QString());
         value.provider = event.title && isWrittenTitle(title, *payload, m_person) ? payload->provider
                                                                                   : providerOfTitle(title, m_person);
+        // Calendar files lose the blanks around a text: what was written still reads back.
+        if (sameBarOuterBlanks(value.location, payload->location))
+            value.location = payload->location;
+        if (sameBarOuterBlanks(value.notes, payload->notes))
+            value.notes = payload->notes;
     } else {
         unreadable = true;
     }
-    value.location = event.location.value_or(QString());
-    value.notes = userNotes(event.notes);
     if (!event.allDay)
         readHours(event, value);
     return value;

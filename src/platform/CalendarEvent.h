@@ -39,6 +39,10 @@ struct CalendarEvent
     QDateTime end;
     bool allDay = false;
     EventAvailability availability = EventAvailability::Busy;
+    // What the event's transparency alone says (Free or Busy) when it disagrees with
+    // `availability` (stores that keep the two apart); absent when they agree. Read only:
+    // saving writes the transparency that goes with `availability`.
+    std::optional<EventAvailability> transparency;
     EventStatus status = EventStatus::None;
     // True for an occurrence of a recurring series: saving or removing it touches this
     // occurrence only.

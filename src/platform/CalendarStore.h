@@ -45,6 +45,9 @@ public:
 
     // Every calendar, in the store's own (deterministic) order; empty without access.
     virtual QList<CalendarInfo> calendars() const = 0;
+    // The identifier the calendar named by calendarId is listed under: two identifiers
+    // of one calendar give the same. The identifier itself when the store knows no other.
+    virtual QString calendarIdentity(const QString& calendarId) const { return calendarId; }
 
     // The committed events of the given calendars that overlap [start, end) — strictly:
     // an event ending at start or beginning at end is left out. Recurring series come as

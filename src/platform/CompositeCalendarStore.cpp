@@ -80,6 +80,11 @@ QList<CalendarInfo> CompositeCalendarStore::calendars() const
     return result;
 }
 
+QString CompositeCalendarStore::calendarIdentity(const QString& calendarId) const
+{
+    return storeOf(calendarId).calendarIdentity(calendarId);
+}
+
 std::optional<QList<CalendarEvent>> CompositeCalendarStore::events(const QDateTime& start, const QDateTime& end,
                                                                    const QStringList& calendarIds, QString* error)
 {

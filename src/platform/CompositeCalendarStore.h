@@ -21,6 +21,7 @@ public:
     void requestAccess(AccessCompletion completion) override;
     QString accessDeniedMessage() const override;
     QList<CalendarInfo> calendars() const override;
+    QString calendarIdentity(const QString& calendarId) const override;
     std::optional<QList<CalendarEvent>> events(const QDateTime& start, const QDateTime& end,
                                                const QStringList& calendarIds, QString* error = nullptr) override;
     bool saveEvent(CalendarEvent& event, QString* error = nullptr) override;

@@ -41,6 +41,16 @@ EventAvailability availabilityOf(icalcomponent* c)
     return EventAvailability::Busy;
 }
 
+std::optional<EventAvailability> transparencyOf(icalcomponent* c)
+{
+    icalproperty* transp = icalcomponent_get_first_property(c, ICAL_TRANSP_PROPERTY);
+    if (!transp)
+        return std::nullopt;
+    const icalproperty_transp value = icalproperty_get_transp(transp);
+    return value == ICAL_TRANSP_TRANSPARENT || value == ICAL_TRANSP_TRANSPARENTNOCONFLICT ? EventAvailability::Free
+                                                                                          : EventAvailability::Busy;
+}
+
 EventStatus statusOf(icalcomponent* c)
 {
     icalproperty* p = icalcomponent_get_first_property(c, ICAL_STATUS_PROPERTY);
@@ -160,6 +170,9 @@ CalendarEvent describe(icalcomponent* c)
     event.location = textOf(c, ICAL_LOCATION_PROPERTY);
     event.notes = textOf(c, ICAL_DESCRIPTION_PROPERTY).value_or(QString());
     event.availability = availabilityOf(c);
+    const auto transparency = transparencyOf(c);
+    if (transparency && (*transparency == EventAvailability::Free) != (event.availability == EventAvailability::Free))
+        event.transparency = transparency;
     event.status = statusOf(c);
     return event;
 }

@@ -13,12 +13,17 @@
 #include <QStandardPaths>
 #include <QRandomGenerator>
 #include <QTimer>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QUuid>
 
 #include <algorithm>
 #include <cstdio>
 #include <map>
+#include <dirent.h>
 #include <fcntl.h>
+#include <limits>
+#include <tuple>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -69,13 +74,22 @@ struct VdirCalendarStore::Private {
 
     QString root;
     QList<Folder> folders; // as last scanned
-    // A file as last read, parsed; read again only when its size, time or inode changes.
+    // A file as last read; read again only when its size, time or inode changes. Its
+    // text and what was read from it are kept only while it has events in the period last
+    // fetched: for the others, the span of time its events cover is enough to pass them by.
     struct ReadFile {
         qint64 size = -1;
         qint64 modifiedNs = 0;
         quint64 inode = 0;
+        qint64 firstMs = std::numeric_limits<qint64>::min(); // the whole of time for a series
+        qint64 lastMs = std::numeric_limits<qint64>::max();
         QByteArray bytes;
         std::shared_ptr<icalcomponent> tree;
+        // A file without repeating series keeps, in place of its tree, its events as read
+        // under the calendar identifier `eventsFor`, and where each of them is.
+        std::optional<QList<std::pair<CalendarEvent, Known>>> events;
+        QString eventsFor;
+        bool overlaps(qint64 fromMs, qint64 toMs) const { return firstMs < toMs && lastMs > fromMs; }
     };
     QHash<QString, ReadFile> readFiles; // path → as last read
     QHash<QString, Known> known; // identifier → where
@@ -88,9 +102,13 @@ struct VdirCalendarStore::Private {
         return folders;
     }
     std::optional<Folder> folder(const QString& calendarId);
+    static std::optional<Folder> named(const QList<Folder>& all, const QString& calendarId);
     // The file at path, from the cache when it has not changed; null with *error set when
     // it does not read.
-    const ReadFile* fileAt(const QString& path, QString* error);
+    // A file outside [fromMs, toMs) may come without its text and tree.
+    // `status` is the file's status as just read, or null when not read yet.
+    ReadFile* fileAt(const QString& path, qint64 fromMs, qint64 toMs, ZoneCache& zones, QString* error,
+                     const struct stat* status = nullptr);
     bool readCalendar(const Folder& folder, const QDateTime& start, const QDateTime& end, QList<CalendarEvent>& out,
                       QString* error);
     bool readSeries(const Series& series, icalcomponent* root, const QString& baseId, const Known& where,
@@ -104,6 +122,35 @@ struct VdirCalendarStore::Private {
     void remember(const QString& path, const QByteArray& bytes);
 };
 
+namespace {
+
+// The instants the file's events lie between; the whole of time when one repeats or has
+// no readable dates (its error then shows at each fetch).
+std::pair<qint64, qint64> spanOf(icalcomponent* tree, ZoneCache& zones)
+{
+    constexpr std::pair<qint64, qint64> always{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    qint64 first = std::numeric_limits<qint64>::max();
+    qint64 last = std::numeric_limits<qint64>::min();
+    for (icalcomponent* c = icalcomponent_get_first_component(tree, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(tree, ICAL_VEVENT_COMPONENT)) {
+        CalendarEvent event;
+        if (isRecurringMaster(c) || !readSpan(c, tree, zones, event))
+            return always;
+        first = std::min(first, event.start.toMSecsSinceEpoch());
+        last = std::max(last, event.end.toMSecsSinceEpoch());
+    }
+    return first <= last ? std::pair{first, last} : always;
+}
+
+// Our own file being written, left behind by a run that was stopped: ".<name>.ics.<n>.tmp".
+bool isOwnTemporary(const QString& name)
+{
+    static const QRegularExpression pattern(QStringLiteral("^\\..+\\.ics\\.[0-9a-z]+\\.tmp$"));
+    return pattern.match(name).hasMatch();
+}
+
+} // namespace
+
 void VdirCalendarStore::Private::remember(const QString& path, const QByteArray& bytes)
 {
     struct stat info {};
@@ -112,8 +159,17 @@ void VdirCalendarStore::Private::remember(const QString& path, const QByteArray&
         readFiles.remove(path);
         return;
     }
-    readFiles.insert(path, {qint64(info.st_size), qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                            quint64(info.st_ino), bytes, std::shared_ptr<icalcomponent>(tree.release(), ComponentDeleter())});
+    ZoneCache zones;
+    const auto [first, last] = spanOf(tree.get(), zones);
+    ReadFile file;
+    file.size = qint64(info.st_size);
+    file.modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
+    file.inode = quint64(info.st_ino);
+    file.firstMs = first;
+    file.lastMs = last;
+    file.bytes = bytes;
+    file.tree = std::shared_ptr<icalcomponent>(tree.release(), ComponentDeleter());
+    readFiles.insert(path, std::move(file));
 }
 
 // Staging many events looks their calendar up many times: the last scan serves unless
@@ -121,9 +177,20 @@ void VdirCalendarStore::Private::remember(const QString& path, const QByteArray&
 std::optional<Folder> VdirCalendarStore::Private::folder(const QString& calendarId)
 {
     for (int pass = 0; pass < 2; ++pass) {
-        for (const Folder& f : pass == 0 ? folders : scan()) {
-            if (f.info.identifier == calendarId)
-                return f;
+        if (auto found = named(pass == 0 ? folders : scan(), calendarId))
+            return found;
+    }
+    return std::nullopt;
+}
+
+// The folder under that identifier or one of its aliases, named as asked.
+std::optional<Folder> VdirCalendarStore::Private::named(const QList<Folder>& all, const QString& calendarId)
+{
+    for (const Folder& f : all) {
+        if (f.info.identifier == calendarId || f.aliases.contains(calendarId)) {
+            Folder copy = f;
+            copy.info.identifier = calendarId;
+            return copy;
         }
     }
     return std::nullopt;
@@ -161,17 +228,32 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
     return false;
 }
 
-const VdirCalendarStore::Private::ReadFile* VdirCalendarStore::Private::fileAt(const QString& path, QString* error)
+VdirCalendarStore::Private::ReadFile* VdirCalendarStore::Private::fileAt(const QString& path, qint64 fromMs,
+                                                                         qint64 toMs, ZoneCache& zones, QString* error,
+                                                                         const struct stat* status)
 {
     struct stat info {};
-    const bool known = ::stat(QFile::encodeName(path).constData(), &info) == 0;
+    if (status)
+        info = *status;
+    const bool known = status || ::stat(QFile::encodeName(path).constData(), &info) == 0;
     const qint64 modifiedNs = qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec;
-    const auto cached = readFiles.constFind(path);
-    if (known && S_ISREG(info.st_mode) && cached != readFiles.cend() && cached->size == qint64(info.st_size)
-        && cached->modifiedNs == modifiedNs && cached->inode == quint64(info.st_ino))
+    const auto cached = readFiles.find(path);
+    if (known && S_ISREG(info.st_mode) && cached != readFiles.end() && cached->size == qint64(info.st_size)
+        && cached->modifiedNs == modifiedNs && cached->inode == quint64(info.st_ino)
+        && (cached->tree || cached->events || !cached->overlaps(fromMs, toMs))) {
+        if (!cached->overlaps(fromMs, toMs)) {
+            cached->tree.reset();
+            cached->events.reset();
+            cached->bytes = QByteArray();
+        }
         return &*cached;
-    readFiles.remove(path);
-    ReadFile file {qint64(info.st_size), modifiedNs, quint64(info.st_ino), {}, {}};
+    }
+    if (cached != readFiles.end())
+        readFiles.erase(cached);
+    ReadFile file;
+    file.size = qint64(info.st_size);
+    file.modifiedNs = modifiedNs;
+    file.inode = quint64(info.st_ino);
     if (!readFile(path, file.bytes, error, shownName(path)))
         return nullptr;
     file.tree = std::shared_ptr<icalcomponent>(parseCalendar(file.bytes).release(), ComponentDeleter());
@@ -179,9 +261,14 @@ const VdirCalendarStore::Private::ReadFile* VdirCalendarStore::Private::fileAt(c
         fail(error, QStringLiteral("Le fichier %1 est incomplet ou mal formé.").arg(quoted(shownName(path))));
         return nullptr;
     }
+    std::tie(file.firstMs, file.lastMs) = spanOf(file.tree.get(), zones);
     // A file changed while it was read is read again at the next fetch.
     if (file.bytes.size() != file.size)
         file.size = -1;
+    if (!file.overlaps(fromMs, toMs)) {
+        file.tree.reset();
+        file.bytes = QByteArray();
+    }
     return &*readFiles.insert(path, std::move(file));
 }
 
@@ -192,16 +279,67 @@ bool VdirCalendarStore::Private::readCalendar(const Folder& folder, const QDateT
     if (!dir.isDir() || !dir.isReadable() || !dir.isExecutable())
         return fail(error, QStringLiteral("Le dossier de l’agenda %1 est illisible.").arg(quoted(folder.info.title)));
     ZoneCache zones;
-    const QStringList files = QDir(folder.path)
-                                  .entryList({QStringLiteral("*.ics")}, QDir::Files | QDir::System, QDir::Name);
-    for (const QString& fileName : files) {
-        if (fileName.startsWith(QLatin1Char('.')))
-            continue; // our own (or another program's) file being written
+    // Names as the file system holds them: one that is no UTF-8 cannot be named back.
+    const QByteArray encodedFolder = QFile::encodeName(folder.path);
+    DIR* listing = ::opendir(encodedFolder.constData());
+    if (!listing)
+        return fail(error, QStringLiteral("Le dossier de l’agenda %1 est illisible.").arg(quoted(folder.info.title)));
+    const auto closeListing = qScopeGuard([&] { ::closedir(listing); });
+    QList<QByteArray> names;
+    while (const dirent* entry = ::readdir(listing)) {
+        const QByteArray raw(entry->d_name);
+        if (raw.startsWith('.')) {
+            // Our own (or another program's) file being written; ours are left only by a
+            // run that was stopped.
+            if (folder.info.writable && isOwnTemporary(QString::fromLatin1(raw)))
+                ::unlinkat(::dirfd(listing), raw.constData(), 0);
+            continue;
+        }
+        if (raw.endsWith(".ics") && entry->d_type != DT_DIR)
+            names.append(raw);
+    }
+    std::sort(names.begin(), names.end());
+    const qint64 fromMs = start.toMSecsSinceEpoch();
+    const qint64 toMs = end.toMSecsSinceEpoch();
+    for (const QByteArray& raw : std::as_const(names)) {
+        // A name that is no UTF-8 cannot be named back: the run says so rather than
+        // going without the file.
+        const QString fileName = QFile::decodeName(raw);
+        if (QFile::encodeName(fileName) != raw)
+            return fail(error, QStringLiteral("Le nom du fichier %1 de l’agenda %2 n’est pas écrit en UTF-8 : "
+                                              "renommez ce fichier pour que l’agenda soit lu en entier.")
+                                   .arg(quoted(fromWindows1252(raw)), quoted(folder.info.title)));
         const QString path = folder.path + QLatin1Char('/') + fileName;
-        const ReadFile* file = fileAt(path, error);
+        struct stat info {};
+        const bool statted = ::fstatat(::dirfd(listing), raw.constData(), &info, 0) == 0;
+        if (statted && S_ISDIR(info.st_mode))
+            continue;
+        ReadFile* file = fileAt(path, fromMs, toMs, zones, error, statted ? &info : nullptr);
         if (!file)
             return false;
+        if (!file->overlaps(fromMs, toMs))
+            continue;
+        if (file->events && file->eventsFor == folder.info.identifier) {
+            for (const auto& [event, where] : std::as_const(*file->events)) {
+                if (event.start < end && event.end > start) {
+                    known.insert(event.identifier, where);
+                    out.append(event);
+                }
+            }
+            continue;
+        }
+        if (!file->tree)
+            file->tree = std::shared_ptr<icalcomponent>(parseCalendar(file->bytes).release(), ComponentDeleter());
+        if (!file->tree)
+            return fail(error,
+                        QStringLiteral("Le fichier %1 est incomplet ou mal formé.").arg(quoted(shownName(path))));
         icalcomponent* tree = file->tree.get();
+        // Without a repeating series, the events do not depend on the period: read once,
+        // whole, they serve every later fetch.
+        const bool single = file->firstMs != std::numeric_limits<qint64>::min();
+        const QDateTime readFrom = single ? QDateTime::fromMSecsSinceEpoch(file->firstMs - 1) : start;
+        const QDateTime readTo = single ? QDateTime::fromMSecsSinceEpoch(file->lastMs + 1) : end;
+        const qsizetype firstRead = out.size();
         const QString fileId = folder.info.identifier + QLatin1Char('/') + fileName;
         const QList<Series> all = seriesOf(tree);
         for (int i = 0; i < all.size(); ++i) {
@@ -217,9 +355,21 @@ bool VdirCalendarStore::Private::readCalendar(const Folder& folder, const QDateT
                     baseId += QLatin1Char('~') + QString::number(ordinal);
             }
             Known where {path, folder.info.identifier, uid, ordinal, {}, {}};
-            if (!readSeries(all[i], tree, baseId, where, start, end, zones, out, error))
+            if (!readSeries(all[i], tree, baseId, where, readFrom, readTo, zones, out, error))
                 return false;
         }
+        if (!single)
+            continue;
+        QList<std::pair<CalendarEvent, Known>> read;
+        for (qsizetype i = firstRead; i < out.size(); ++i)
+            read.append({out.at(i), known.value(out.at(i).identifier)});
+        // Only what lies in the period goes out.
+        out.erase(std::remove_if(out.begin() + firstRead, out.end(),
+                                 [&](const CalendarEvent& e) { return !(e.start < end && e.end > start); }),
+                  out.end());
+        file->events = std::move(read);
+        file->eventsFor = folder.info.identifier;
+        file->tree.reset();
     }
     return true;
 }
@@ -236,7 +386,7 @@ VdirCalendarStore::Private::Pending* VdirCalendarStore::Private::pendingFor(cons
     }
     const auto read = readFiles.constFind(where.path);
     // Parsed afresh from the bytes: libical's copy of a tree does not keep every value as written.
-    ComponentPtr tree = read == readFiles.cend() ? nullptr : parseCalendar(read->bytes);
+    ComponentPtr tree = read == readFiles.cend() || read->bytes.isEmpty() ? nullptr : parseCalendar(read->bytes);
     if (!tree) {
         fail(error, QStringLiteral("L’événement n’est plus dans l’agenda."));
         return nullptr;
@@ -339,6 +489,17 @@ QList<CalendarInfo> VdirCalendarStore::calendars() const
     return result;
 }
 
+QString VdirCalendarStore::calendarIdentity(const QString& calendarId) const
+{
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Folder& f : pass == 0 ? d->folders : d->scan()) {
+            if (f.info.identifier == calendarId || f.aliases.contains(calendarId))
+                return f.info.identifier;
+        }
+    }
+    return calendarId;
+}
+
 std::optional<QList<CalendarEvent>> VdirCalendarStore::events(const QDateTime& start, const QDateTime& end,
                                                               const QStringList& calendarIds, QString* error)
 {
@@ -355,9 +516,8 @@ std::optional<QList<CalendarEvent>> VdirCalendarStore::events(const QDateTime& s
     ids.removeDuplicates();
     QList<CalendarEvent> result;
     for (const QString& id : std::as_const(ids)) {
-        const auto folder = std::find_if(folders.cbegin(), folders.cend(),
-                                         [&](const Folder& f) { return f.info.identifier == id; });
-        if (folder == folders.cend()) {
+        const std::optional<Folder> folder = Private::named(folders, id);
+        if (!folder) {
             fail(error, QStringLiteral("Le dossier de l’agenda %1 est introuvable.").arg(quoted(id)));
             return std::nullopt;
         }

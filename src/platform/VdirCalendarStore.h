@@ -30,6 +30,8 @@ public:
     void requestAccess(AccessCompletion completion) override;
     QString accessDeniedMessage() const override;
     QList<CalendarInfo> calendars() const override;
+    // A folder reached through symbolic links is one calendar, whatever its name.
+    QString calendarIdentity(const QString& calendarId) const override;
     std::optional<QList<CalendarEvent>> events(const QDateTime& start, const QDateTime& end,
                                                const QStringList& calendarIds, QString* error = nullptr) override;
     bool saveEvent(CalendarEvent& event, QString* error = nullptr) override;

@@ -4,6 +4,9 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QPair>
+
+#include <sys/stat.h>
 
 namespace vdir {
 
@@ -41,7 +44,45 @@ bool isCalendarFolder(const QString& path, bool leafCounts)
 Folder makeFolder(const QFileInfo& dir, const QString& id, const QString& source)
 {
     const QString name = displayName(dir.filePath());
-    return {{id, name.isEmpty() ? dir.fileName() : name, source, dir.isWritable()}, dir.filePath()};
+    return {{id, name.isEmpty() ? dir.fileName() : name, source, dir.isWritable()}, dir.filePath(), {}};
+}
+
+} // namespace
+
+namespace {
+
+// The same folder under several names: by device and inode.
+QList<Folder> listedOnce(const QList<Folder>& all)
+{
+    QList<Folder> result;
+    QList<QPair<dev_t, ino_t>> seen;
+    for (const Folder& f : all) {
+        struct stat info
+        {};
+        if (::stat(QFile::encodeName(f.path).constData(), &info) != 0) {
+            result.append(f);
+            seen.append({0, 0});
+            continue;
+        }
+        const qsizetype at = seen.indexOf(qMakePair(info.st_dev, info.st_ino));
+        if (at < 0) {
+            result.append(f);
+            seen.append({info.st_dev, info.st_ino});
+            continue;
+        }
+        Folder& kept = result[at];
+        const bool direct = QFileInfo(f.path).canonicalFilePath() == QFileInfo(f.path).absoluteFilePath();
+        const bool keptDirect = QFileInfo(kept.path).canonicalFilePath() == QFileInfo(kept.path).absoluteFilePath();
+        if (direct && !keptDirect) {
+            Folder swapped = f;
+            swapped.aliases = kept.aliases;
+            swapped.aliases.append(kept.info.identifier);
+            kept = swapped;
+        } else {
+            kept.aliases.append(f.info.identifier);
+        }
+    }
+    return result;
 }
 
 } // namespace
@@ -59,7 +100,7 @@ QList<Folder> scanFolders(const QString& root)
                     makeFolder(second, first.fileName() + QLatin1Char('/') + second.fileName(), first.fileName()));
         }
     }
-    return result;
+    return listedOnce(result);
 }
 
 } // namespace vdir

@@ -20,6 +20,8 @@ bool isItem(icalcomponent* c);
 // Whether the calendar holds an event, a task or a journal entry.
 bool hasItems(icalcomponent* root);
 
+// Bytes that are no UTF-8 (older programs write Latin-1) are read as Windows-1252.
+QString fromWindows1252(const QByteArray& bytes);
 ComponentPtr parseCalendar(const QByteArray& bytes);
 bool readFile(const QString& path, QByteArray& bytes, QString* error, const QString& shownName);
 

@@ -196,7 +196,11 @@ bool applyEvent(icalcomponent* root, icalcomponent* c, const CalendarEvent& even
         writeSpan(root, c, event);
         changed = true;
     }
-    if (fresh || held.availability != event.availability) {
+    // Both free/busy properties follow the availability, also when only one disagreed.
+    const bool transparencyAgrees =
+        !held.transparency
+        || (*held.transparency == EventAvailability::Free) == (event.availability == EventAvailability::Free);
+    if (fresh || held.availability != event.availability || !transparencyAgrees) {
         writeAvailability(c, event.availability);
         changed = true;
     }

@@ -253,6 +253,55 @@ private slots:
         QCOMPARE(chain.sync(u"phone"_s), QStringList());
     }
 
+    // A line typed at the end of an own event's notes on the other device reaches the
+    // planning, stays in the calendar when the day is sent again, and the round after
+    // moves nothing.
+    void lineTypedOnTheOtherDevice()
+    {
+        VdirRig rig;
+        CalDavChain chain(rig);
+        rig.plan(wednesday, syncValue(Availability::unavailable, u"Arte"_s, QString(), u"Loges"_s));
+        QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
+        QCOMPARE(chain.sync(u"planning"_s).size(), 1);
+        chain.serverEvents();
+
+        const QString onPhone = chain.phoneFile(u"Indisponible · Lou Marin · Arte"_s);
+        QVERIFY(!onPhone.isEmpty());
+        const QByteArray bytes = CalDavChain::phoneBytes(onPhone);
+        const QString description = lineStarting(bytes, u"DESCRIPTION:"_s);
+        chain.phoneWrites(QFileInfo(onPhone).fileName(),
+                          withLine(bytes, u"DESCRIPTION:"_s, description + u"\\nAppeler Jo à 8h"_s));
+
+        QCOMPARE(chain.sync(u"planning"_s).size(), 1);
+        QCOMPARE(rig.run(), u"1 dates importées · 0 dates envoyées."_s);
+        const CalendarSyncValue typed = syncValue(Availability::unavailable, u"Arte"_s, QString(), u"Loges\nAppeler Jo à 8h"_s);
+        QCOMPARE(localValue(rig.lou(), wednesday), typed);
+        QCOMPARE(Store(QFileInfo(rig.store.url()).absolutePath()).person(rig.id)->details->value(dateKey(wednesday)).notes,
+                 typed.notes);
+        QCOMPARE(SyncPreferences::baselines().value(uuidString(rig.id) + u'|' + calId + u'|' + dateKey(wednesday)),
+                 (CalendarSyncBaseline{typed, typed}));
+
+        // Steady: nothing moves on any side.
+        const auto files = rig.fileStates();
+        const auto items = chain.serverItems();
+        QCOMPARE(chain.sync(u"planning"_s), QStringList());
+        QCOMPARE(rig.run(), u"0 dates importées · 0 dates envoyées."_s);
+        QCOMPARE(chain.sync(u"planning"_s), QStringList());
+        QCOMPARE(rig.fileStates(), files);
+        QCOMPARE(chain.serverItems(), items);
+
+        // The next change of the day keeps the line on the other device.
+        CalendarSyncValue confirmed = typed;
+        confirmed.status = Availability::tentative;
+        rig.plan(wednesday, confirmed);
+        QCOMPARE(rig.run(), u"0 dates importées · 1 dates envoyées."_s);
+        QCOMPARE(chain.sync(u"planning"_s).size(), 1);
+        const CalendarEvent* sent = titled(chain.serverEvents(), u"Option · Lou Marin · Arte"_s);
+        QVERIFY(sent);
+        QCOMPARE(userNotes(sent->notes), u"Loges\nAppeler Jo à 8h"_s);
+        QCOMPARE(rig.run(), u"0 dates importées · 0 dates envoyées."_s);
+    }
+
     // A day changed on the other device and in the planning stays as each side has it,
     // on the server too, until the user settles it.
     void conflictKeepsBothSides()

@@ -413,7 +413,61 @@ private slots:
         QTest::newRow("provider changed in the title") << u"Option · Lou · Arte"_s << u"Canal+"_s << false;
         QTest::newRow("provider added in the title") << u"Option · Lou · Arte"_s << QString() << false;
         QTest::newRow("label only") << u"Option · "_s << u"Canal+"_s << false;
+        QTest::newRow("provider's trailing blank lost") << u"Option · Lou · Canal+"_s << u"Canal+ "_s << true;
+        QTest::newRow("provider of blanks lost") << u"Option · Lou ·"_s << u"  "_s << true;
+        QTest::newRow("renamed, provider's trailing tab lost") << u"Option · Louise · Canal+"_s << u"Canal+\t"_s
+                                                               << true;
+        QTest::newRow("blank inside the provider changed") << u"Option · Lou · Canal +"_s << u"Canal+"_s << false;
     }
+    // Retitled own events: the app's status label and the collaborator's name, current or
+    // former, never stay in the provider.
+    void providerOfRetitledEvent_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("provider");
+        QTest::newRow("current name") << u"Disponible · Lou · ACME (confirmé)"_s << u"ACME (confirmé)"_s;
+        QTest::newRow("former name") << u"Disponible · Lou Marin · ACME (confirmé)"_s << u"ACME (confirmé)"_s;
+        QTest::newRow("former name, older label") << u"À confirmer · Lou Marin · Arte · B"_s << u"Arte · B"_s;
+        QTest::newRow("former name alone") << u"Indisponible · Lou Marin"_s << QString();
+        QTest::newRow("a title of the user's") << u"Tournage Arte"_s << u"Tournage Arte"_s;
+        QTest::newRow("middle dot elsewhere") << u"Réunion · ACME"_s << u"Réunion · ACME"_s;
+    }
+    void providerOfRetitledEvent()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, provider);
+        QCOMPARE(providerOfTitle(title, person(u"Lou"_s)), provider);
+    }
+
+    // Whatever stands outside the marker line and the payload line is the user's.
+    void userPartAroundTheMarker_data()
+    {
+        QTest::addColumn<QString>("notes");
+        QTest::addColumn<QString>("user");
+        const QString marker = u"\n\n[KorvanelCalendar:0F8E6A52-3B1C-4D2E-9A7B-5C6D7E8F9A0B:2025-06-12]"_s;
+        const QString payload = u"Payload: eyJhIjoxfQ=="_s;
+        QTest::newRow("as written") << u"Loges"_s + marker + u"\n"_s + payload << u"Loges"_s;
+        QTest::newRow("nothing of the user's") << marker + u"\n"_s + payload << QString();
+        QTest::newRow("line after the payload") << u"Loges"_s + marker + u"\n"_s + payload + u"\nAppeler Jo"_s
+                                                << u"Loges\nAppeler Jo"_s;
+        QTest::newRow("line after the payload only") << marker + u"\n"_s + payload + u"\nAppeler Jo"_s
+                                                     << u"Appeler Jo"_s;
+        QTest::newRow("lines before the payload") << u"Loges"_s + marker + u"\nQuai 3\nVoie B\n"_s + payload
+                                                  << u"Loges\nQuai 3\nVoie B"_s;
+        QTest::newRow("both") << marker + u"\nQuai 3\n"_s + payload + u"\nAppeler Jo\n"_s
+                              << u"Quai 3\nAppeler Jo\n"_s;
+        QTest::newRow("typed on the marker line") << u"Loges"_s + marker + u" vu\n"_s + payload << u"Loges\n vu"_s;
+        QTest::newRow("payload line gone") << u"Loges"_s + marker + u"\nQuai 3"_s << u"Loges\nQuai 3"_s;
+        QTest::newRow("marker line last") << u"Loges"_s + marker << u"Loges"_s;
+        QTest::newRow("typed after the last marker line") << u"Loges"_s + marker + u"ok"_s << u"Loges\nok"_s;
+    }
+    void userPartAroundTheMarker()
+    {
+        QFETCH(QString, notes);
+        QFETCH(QString, user);
+        QCOMPARE(userNotes(notes), user);
+    }
+
     void writtenTitle()
     {
         QFETCH(QString, title);

@@ -41,12 +41,15 @@ private slots:
         qputenv("DBUS_SESSION_BUS_ADDRESS", address);
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(dir.path()));
         QVERIFY(QDir().mkpath(dir.path() + u"/calendars/google/travail"_s));
+        // A second name for the same folder is the same calendar through the composite too.
+        QFile::link(dir.path() + u"/calendars/google/travail"_s, dir.path() + u"/calendars/google/alias"_s);
         CompositeCalendarStore store(std::make_unique<VdirCalendarStore>(dir.path() + u"/calendars"_s),
                                      std::make_unique<EdsCalendarStore>());
         QCOMPARE(store.accessStatus(), CalendarAccessStatus::FullAccess);
         const QList<CalendarInfo> all = store.calendars();
         QCOMPARE(all.size(), 1);
         QCOMPARE(all.first().identifier, u"google/travail"_s);
+        QCOMPARE(store.calendarIdentity(u"google/alias"_s), store.calendarIdentity(u"google/travail"_s));
         QVERIFY(store.accessDeniedMessage().startsWith(CompositeCalendarStore::desktopSilentText()));
 
         // The folders' question says first that the desktop did not answer.
