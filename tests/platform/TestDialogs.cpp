@@ -1,6 +1,7 @@
 #include "platform/Dialogs.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -26,15 +27,17 @@ private:
 
 namespace {
 
-// Runs `answer` on the next file dialog shown modally; gives up after a few seconds.
+// Runs `answer` on the next file dialog shown modally. It gives up after a
+// minute, not after a count of ticks: on a loaded machine the chooser takes
+// seconds to list its folder, and a poll that gave up leaves it open for ever.
 void answerNextFileDialog(std::function<void(QFileDialog*)> answer)
 {
     auto* poll = new QTimer(qApp);
-    auto waited = std::make_shared<int>(0);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, waited] {
+    const QDeadlineTimer deadline(60000);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer, deadline] {
         auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
         if (!dialog || !dialog->isVisible()) {
-            if (++*waited > 500)
+            if (deadline.hasExpired())
                 poll->deleteLater();
             return;
         }
