@@ -3,6 +3,8 @@
 #include "text/Folding.h"
 #include "text/Unicode.h"
 
+#include <QTextBoundaryFinder>
+
 QString nameKey(const QString& name)
 {
     const QString lowered = foldedTrimmed(name).toLower();
@@ -19,10 +21,17 @@ QString nameKey(const QString& name)
     }
     if (ascii)
         return key;
+    // Whole characters are kept or dropped by their first code point, walked in
+    // place: a name may be a whole file joined by a stray quote.
     key.clear();
-    for (const QString& character : graphemes(lowered)) {
-        if (isLetterOrNumberCharacter(character))
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lowered);
+    qsizetype start = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype end = finder.position();
+        const QStringView character = QStringView(lowered).mid(start, end - start);
+        if (!character.isEmpty() && isLetterOrNumberCharacter(character))
             key.append(character);
+        start = end;
     }
     return key;
 }

@@ -34,6 +34,8 @@ class TestText : public QObject
 
 private slots:
     void canonicalEquivalence();
+    void longTextsNormalisedAsAWhole_data();
+    void longTextsNormalisedAsAWhole();
     void folding_data();
     void folding();
     void nameKeys_data();
@@ -53,6 +55,30 @@ void TestText::canonicalEquivalence()
     QCOMPARE(nfc(decomposedEte), QStringLiteral("Été"));
     QVERIFY(!textEquals(QStringLiteral("Été"), QStringLiteral("Ete")));
     QVERIFY(!textEquals(QStringLiteral("a"), QStringLiteral("A")));
+}
+
+void TestText::longTextsNormalisedAsAWhole_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("accent after its letter") << QString("e") + QChar(0x301);
+    QTest::newRow("marks reordered") << QString("a") + QChar(0x302) + QChar(0x323);
+    QTest::newRow("Hangul syllable from its letters") << QString(QChar(0x1100)) + QChar(0x1161) + QChar(0x11A8);
+    QTest::newRow("vowel sign from two") << QString(QChar(0xB15)) + QChar(0xB47) + QChar(0xB3E);
+    QTest::newRow("composed letters decomposed") << QString(QChar(0xE9)) + QChar(0x1E69);
+}
+
+// Long texts are normalised in pieces; whatever falls at a cut, the result is that
+// of the whole text.
+void TestText::longTextsNormalisedAsAWhole()
+{
+    QFETCH(QString, unit);
+    for (int shift = 0; shift < 4; ++shift) {
+        const QString piece = unit + QString(QChar(0x1F600)) + "b ";
+        const QString text = QString("x").repeated(shift) + piece.repeated(900);
+        for (const auto form : {QString::NormalizationForm_C, QString::NormalizationForm_D})
+            QCOMPARE(normalizedInPieces(text, form), text.normalized(form));
+        QCOMPARE(nameKey(text), QString("x").repeated(shift) + nameKey(piece).repeated(900));
+    }
 }
 
 void TestText::folding_data()
