@@ -11,6 +11,7 @@
 using Rows = CellTable;
 using OptionalRows = std::optional<CellTable>;
 Q_DECLARE_METATYPE(OptionalRows)
+Q_DECLARE_METATYPE(ZipEntrySpec)
 
 namespace {
 
@@ -46,6 +47,8 @@ private slots:
     void refusedWorksheet_data();
     void refusedWorksheet();
     void brokenSharedStringsKeepEarlierStrings();
+    void unreadableSharedStrings_data();
+    void unreadableSharedStrings();
     void missingParts();
     void thirdPartyWorkbooks_data();
     void thirdPartyWorkbooks();
@@ -210,6 +213,42 @@ void TestWorkbookReader::brokenSharedStringsKeepEarlierStrings()
     const QByteArray cells = sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c>"
                                    "<c r=\"C1\" t=\"s\"><v>2</v></c></row>");
     QCOMPARE(readWorkbookRows(buildWorkbook(cells, broken)), OptionalRows(Rows{{"A", "B", "2"}}));
+}
+
+void TestWorkbookReader::unreadableSharedStrings_data()
+{
+    QTest::addColumn<ZipEntrySpec>("strings");
+    QTest::addColumn<OptionalRows>("rows");
+    const QString part = QStringLiteral("xl/sharedStrings.xml");
+    const QByteArray xml = "<sst><si><t>Acme</t></si><si><t>Lyon</t></si></sst>";
+    const QByteArray stream = rawDeflate(xml);
+    // 65 MiB of one string in about 65 KB, its size recorded as it is.
+    const QByteArray before = "<sst><si><t>Acme</t></si><si><t>", after = "</t></si></sst>";
+    const QByteArray past = bombStream(before, 'x', 65, after);
+    const auto pastSize = quint32(before.size() + (65 << 20) + after.size());
+    QTest::newRow("read") << ZipEntrySpec{part, xml} << OptionalRows(Rows{{"Acme", "Lyon"}});
+    QTest::newRow("inflating past the entry cap") << ZipEntrySpec{part, {}, true, pastSize, past} << OptionalRows();
+    QTest::newRow("encrypted") << ZipEntrySpec{part, xml, true, {}, {}, 1} << OptionalRows();
+    QTest::newRow("corrupt stream") << ZipEntrySpec{part, xml, true, {}, QByteArray("\xFF\xFF\xFF\xFF not deflate")}
+                                    << OptionalRows();
+    QTest::newRow("stream cut short") << ZipEntrySpec{part, xml, true, {}, stream.left(stream.size() / 2)}
+                                      << OptionalRows();
+    QTest::newRow("local header beyond the end")
+        << ZipEntrySpec{part, xml, true, {}, {}, 0, 0x7FFFFFF0u} << OptionalRows();
+}
+
+// Shared strings the archive lists but that cannot be read make the workbook
+// unreadable: read without them, its text cells would be numbers ("0", "1").
+void TestWorkbookReader::unreadableSharedStrings()
+{
+    QFETCH(ZipEntrySpec, strings);
+    QFETCH(OptionalRows, rows);
+    const QByteArray workbook =
+        buildZip({{QStringLiteral("xl/worksheets/sheet1.xml"),
+                   sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>")},
+                  strings});
+    QCOMPARE(readWorkbookRows(workbook), rows);
+    QCOMPARE(readTable(workbook), rows.value_or(Rows{}));
 }
 
 void TestWorkbookReader::missingParts()
