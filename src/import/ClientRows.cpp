@@ -179,7 +179,7 @@ QList<Client> parseClients(const CellTable& table)
 
     QList<Client> clients;
     for (qsizetype r = nameColumn ? 1 : 0; r < table.size(); ++r) {
-        const QStringList& row = table.at(r);
+        const CellTable::Row row = table.row(r);
         const QString name = cellText(row, nameColumn.value_or(0));
         if (name.isEmpty())
             continue;

@@ -1,4 +1,5 @@
 #include "support/Clients.h"
+#include "TablePrinting.h"
 #include "import/ClientRows.h"
 
 #include "PlainMerge.h"

@@ -1,3 +1,4 @@
+#include "TablePrinting.h"
 #include "import/TableReader.h"
 #include "import/WorkbookReader.h"
 #include "import/XLSXParser.h"
@@ -50,6 +51,8 @@ private slots:
     void unreadableSharedStrings_data();
     void unreadableSharedStrings();
     void missingParts();
+    void cellsReadInPlace_data();
+    void cellsReadInPlace();
     void thirdPartyWorkbooks_data();
     void thirdPartyWorkbooks();
 };
@@ -259,6 +262,37 @@ void TestWorkbookReader::missingParts()
     QCOMPARE(readWorkbookRows("PK\x03\x04 not an archive"), OptionalRows());
 }
 
+void TestWorkbookReader::cellsReadInPlace_data()
+{
+    QTest::addColumn<Rows>("lists");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("same cells") << Rows{{"Nom", " Lyon ", "12"}, {"", "", "x"}} << true;
+    QTest::newRow("one cell differs") << Rows{{"Nom", " Lyon ", "12"}, {"", "", "y"}} << false;
+    QTest::newRow("one cell empty") << Rows{{"Nom", "", "12"}, {"", "", "x"}} << false;
+    QTest::newRow("a row fewer") << Rows{{"Nom", " Lyon ", "12"}} << false;
+    QTest::newRow("a narrower row") << Rows{{"Nom", " Lyon ", "12"}, {"", ""}} << false;
+}
+
+// A workbook's table keeps its cells as the file's bytes; read cell by cell it is
+// the table of texts, and it differs from any other.
+void TestWorkbookReader::cellsReadInPlace()
+{
+    QFETCH(Rows, lists);
+    QFETCH(bool, equal);
+    const Rows table = readTable(
+        buildWorkbook(sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t> Lyon </t></is>"
+                            "</c><c r=\"C1\"><v>12</v></c></row><row><c r=\"C2\" t=\"s\"><v>1</v></c></row>"),
+                      "<sst><si><t>Nom</t></si><si><t>x</t></si></sst>"));
+    QCOMPARE(table == lists, equal);
+    QCOMPARE(lists == table, equal);
+    QCOMPARE(cellText(table.row(0), 1), QString("Lyon"));
+    QCOMPARE(cellText(table.row(1), 3), QString());
+    Rows longer = table;
+    longer.append({"Neuf"});
+    QCOMPARE(longer.toLists(), (QList<QStringList>{{"Nom", " Lyon ", "12"}, {"", "", "x"}, {"Neuf"}}));
+    QCOMPARE(table.size(), 2);
+}
+
 // Workbooks written by other programs, each beside the CSV that the same program
 // reads back from it (see data/README.md for how each pair was made).
 void TestWorkbookReader::thirdPartyWorkbooks_data()
@@ -283,7 +317,7 @@ void TestWorkbookReader::thirdPartyWorkbooks()
     const Rows actual = readTable(readFile(workbook));
     QCOMPARE(actual.size(), expected.size());
     for (qsizetype r = 0; r < actual.size(); ++r)
-        QCOMPARE(actual.at(r), expected.at(r));
+        QCOMPARE(actual.at(r).toList(), expected.at(r).toList());
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookReader)

@@ -1,3 +1,4 @@
+#include "TablePrinting.h"
 #include "import/Zip.h"
 
 #include "ZipBuilder.h"
