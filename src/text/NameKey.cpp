@@ -3,8 +3,6 @@
 #include "text/Folding.h"
 #include "text/Unicode.h"
 
-#include <QTextBoundaryFinder>
-
 QString nameKey(const QString& name)
 {
     const QString lowered = foldedTrimmed(name).toLower();
@@ -24,15 +22,10 @@ QString nameKey(const QString& name)
     // Whole characters are kept or dropped by their first code point, walked in
     // place: a name may be a whole file joined by a stray quote.
     key.clear();
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, lowered);
-    qsizetype start = 0;
-    while (finder.toNextBoundary() != -1) {
-        const qsizetype end = finder.position();
-        const QStringView character = QStringView(lowered).mid(start, end - start);
-        if (!character.isEmpty() && isLetterOrNumberCharacter(character))
+    forEachGrapheme(lowered, [&key](QStringView character) {
+        if (isLetterOrNumberCharacter(character))
             key.append(character);
-        start = end;
-    }
+    });
     return key;
 }
 

@@ -84,15 +84,23 @@ QStringList graphemes(const QString& text)
 
 qsizetype graphemeCount(const QString& text)
 {
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) {
-        if (finder.position() > 0)
-            ++count;
-    }
+    forEachGrapheme(text, [&count](QStringView) { ++count; });
     return count;
+}
+
+void segmentGraphemes(QStringView text, qsizetype start, qsizetype end, const std::function<void(QStringView)>& visit)
+{
+    unsigned char buffer[256];
+    const QStringView part = text.mid(start, end - start);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, part.data(), part.size(), buffer, sizeof buffer);
+    qsizetype from = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype to = finder.position();
+        if (to > from)
+            visit(part.mid(from, to - from));
+        from = to;
+    }
 }
 
 QString firstGrapheme(const QString& text)

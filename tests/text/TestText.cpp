@@ -45,6 +45,8 @@ private slots:
     void splitting_data();
     void splitting();
     void charactersAreGraphemes();
+    void charactersCutAsTheSegmenterCuts_data();
+    void charactersCutAsTheSegmenterCuts();
     void peopleInScalarOrder();
     void clientsInLocaleOrder();
 };
@@ -199,6 +201,30 @@ void TestText::charactersAreGraphemes()
     QVERIFY(!clientNamesMatch(ka3, ka3 + QStringLiteral("\u093F")));
     QVERIFY(!clientNamesMatch(ka3 + QStringLiteral("\u093F"), ka3));
     QVERIFY(clientNamesMatch(ka3, ka3 + QStringLiteral("\u092A\u093F")));
+}
+
+void TestText::charactersCutAsTheSegmenterCuts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII and Latin letters") << QStringLiteral("Caf\u00E9 d\u2019Orsay, \u0153uvre \u01C4");
+    QTest::newRow("CR LF is one") << QStringLiteral("a\r\nb\n\rc\r");
+    QTest::newRow("accents after ASCII") << QStringLiteral("e\u0301te\u0301 a\u0308\u0323b");
+    QTest::newRow("vowel sign after ASCII") << QStringLiteral("k\u093Fx\u0915\u093F");
+    QTest::newRow("prefixed number sign before digits") << QStringLiteral("a\u0600123 \u06DDx");
+    QTest::newRow("joiners and emoji") << QStringLiteral("x\u200Dy \U0001F468\u200D\U0001F469 \u00A9\u200D\U0001F600");
+    QTest::newRow("flags after ASCII") << QStringLiteral("FR\U0001F1EB\U0001F1F7\U0001F1EB: ok");
+    QTest::newRow("Hangul letters") << QStringLiteral("a\u1100\u1161\u11A8b\uAC00\u11A8");
+    QTest::newRow("lone surrogates") << QString("a") + QChar(0xD800) + "b" + QChar(0xDC00);
+}
+
+// Cutting runs below U+0300 by hand gives the segmenter's characters.
+void TestText::charactersCutAsTheSegmenterCuts()
+{
+    QFETCH(QString, text);
+    QStringList cut;
+    forEachGrapheme(text, [&cut](QStringView character) { cut.append(character.toString()); });
+    QCOMPARE(cut, graphemes(text));
+    QCOMPARE(graphemeCount(text), graphemes(text).size());
 }
 
 void TestText::peopleInScalarOrder()
