@@ -2,19 +2,18 @@
 
 #include "text/Unicode.h"
 
-QString foldCaseAndDiacritics(const QString& text)
+#include <algorithm>
+#include <array>
+
+namespace {
+
+// The text without its non-spacing and enclosing marks.
+QString withoutMarks(const QString& decomposed)
 {
-    if (allUnitsBelow(text, 0x80))
-        return text.toCaseFolded();
-    const QString decomposed = normalizedInPieces(text, QString::NormalizationForm_D);
     QString stripped(decomposed.size(), Qt::Uninitialized);
     QChar* out = stripped.data();
     for (qsizetype i = 0; i < decomposed.size(); ++i) {
         const QChar c = decomposed.at(i);
-        if (c.unicode() < 0x300) {
-            *out++ = c;
-            continue;
-        }
         char32_t cp = c.unicode();
         const bool pair = c.isHighSurrogate() && i + 1 < decomposed.size() && decomposed.at(i + 1).isLowSurrogate();
         if (pair)
@@ -28,6 +27,59 @@ QString foldCaseAndDiacritics(const QString& text)
         i += pair ? 1 : 0;
     }
     stripped.truncate(out - stripped.constData());
+    return stripped;
+}
+
+// What each character below U+0300 becomes, decomposed and without its marks.
+// Such a character is a starter whose decomposition reorders with nothing after
+// it, so a text is decomposed one of them at a time, and only the runs of other
+// characters between them go through the normaliser.
+const std::array<QString, 0x300>& foldedBelowMarks()
+{
+    static const std::array<QString, 0x300> table = [] {
+        std::array<QString, 0x300> folded;
+        for (char16_t c = 0; c < 0x300; ++c)
+            folded[c] = withoutMarks(QString(QChar(c)).normalized(QString::NormalizationForm_D));
+        return folded;
+    }();
+    return table;
+}
+
+} // namespace
+
+QString foldCaseAndDiacritics(const QString& text)
+{
+    if (allUnitsBelow(text, 0x80))
+        return text.toCaseFolded();
+    const auto& folded = foldedBelowMarks();
+    // Written in place: most characters give one.
+    QString stripped(text.size(), Qt::Uninitialized);
+    qsizetype length = 0;
+    const auto put = [&](QStringView part) {
+        if (length + part.size() > stripped.size())
+            stripped.resize(std::max(length + part.size(), 2 * stripped.size()));
+        std::copy(part.begin(), part.end(), stripped.data() + length);
+        length += part.size();
+    };
+    const qsizetype size = text.size();
+    for (qsizetype i = 0; i < size;) {
+        const char16_t c = text.at(i).unicode();
+        if (c < 0x300) {
+            const QString& one = folded[c];
+            if (one.size() == 1 && length < stripped.size())
+                stripped.data()[length++] = one.at(0);
+            else
+                put(one);
+            ++i;
+        } else {
+            qsizetype end = i + 1;
+            while (end < size && text.at(end).unicode() >= 0x300)
+                ++end;
+            put(withoutMarks(text.mid(i, end - i).normalized(QString::NormalizationForm_D)));
+            i = end;
+        }
+    }
+    stripped.truncate(length);
     return nfc(std::move(stripped).toCaseFolded());
 }
 

@@ -38,6 +38,7 @@ private slots:
     void longTextsNormalisedAsAWhole();
     void folding_data();
     void folding();
+    void foldingOfEveryLatinCharacter();
     void nameKeys_data();
     void nameKeys();
     void namesMatch_data();
@@ -100,6 +101,26 @@ void TestText::folding()
     QFETCH(QString, folded);
     QCOMPARE(foldCaseAndDiacritics(text), folded);
     QCOMPARE(foldedTrimmed(text), folded.trimmed());
+}
+
+// Each character below U+0300 is folded on its own, the rest through the normaliser:
+// a text of all of them, marks and other scripts between, folds as a whole would.
+void TestText::foldingOfEveryLatinCharacter()
+{
+    QString text;
+    for (char16_t c = 0x20; c < 0x300; ++c) {
+        text += QChar(c);
+        if (c % 7 == 0)
+            text += QStringLiteral("\u0323\u0301");
+        if (c % 11 == 0)
+            text += QStringLiteral("\u0915\u093F\uAC00\U0001F600");
+    }
+    QString stripped;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing)
+            stripped += c;
+    }
+    QCOMPARE(foldCaseAndDiacritics(text), stripped.toCaseFolded().normalized(QString::NormalizationForm_C));
 }
 
 void TestText::nameKeys_data()
