@@ -55,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             check(merge.clients == plain.clients);
             check(merge.updated == plain.updated && merge.unchanged == plain.unchanged);
             check(merge.renames.size() == plain.renames.size());
+            for (qsizetype i = 0; i < merge.renames.size(); ++i)
+                check(merge.renames[i].oldName == plain.renames[i].oldName
+                      && merge.renames[i].newName == plain.renames[i].newName);
         }
     }
     return 0;
