@@ -1,7 +1,9 @@
 // Reading a 50,000-row invoice export, as a workbook and as ";" text, against the
 // bare cost of inflating the workbook's two XML entries with zlib and libdeflate;
 // hostile workbooks against plain ones of the same size; the client merge and the
-// invoice plan at scale against reading their files.
+// invoice plan at scale against reading their files; client files in which a stray
+// quote joins everything after it into one name of 1 KiB to 16 MiB, merged and
+// imported through the clients screen, against reading them.
 //   KORVANEL_BENCH_WRITE=/tmp/invoices  writes invoices.xlsx and invoices.csv there.
 #include "../tests/import/ZipBuilder.h"
 
@@ -11,18 +13,25 @@
 #include "import/InvoiceMatching.h"
 #include "import/InvoiceRows.h"
 #include "import/TableReader.h"
+#include "model/Store.h"
+#include "../tests/support/ScriptedDialogs.h"
+#include "team/ClientsView.h"
 
-#include <QCoreApplication>
+#include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
 
 #include "BenchTiming.h"
 
 #include <benchmark/benchmark.h>
 #include <libdeflate.h>
 
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <memory>
 
 namespace {
 
@@ -393,6 +402,85 @@ void BM_ReadInvoiceFile(benchmark::State& state)
           [&] { benchmark::DoNotOptimize(parseTiimeInvoices(readTable(invoiceFile())).size()); });
 }
 
+// A client list whose fifth name opens a quote that never closes: the rest of the
+// file, `size` bytes of ordinary rows, becomes that one name.
+constexpr std::array<int, 4> strayQuoteSizes{1 << 10, 1 << 16, 1 << 20, 1 << 24};
+std::array<Timing, 4> strayReadTiming, strayMergeTiming, strayScreenTiming;
+
+int sizeIndex(qint64 size)
+{
+    return int(std::find(strayQuoteSizes.begin(), strayQuoteSizes.end(), size) - strayQuoteSizes.begin());
+}
+
+const QByteArray& strayQuoteFile(int index)
+{
+    static std::array<QByteArray, 4> files;
+    QByteArray& bytes = files[size_t(index)];
+    if (bytes.isEmpty()) {
+        bytes = "Raison sociale;E-mail;T\xC3\xA9l\xC3\xA9phone;Ville\r\n";
+        for (int i = 0; i < 4; ++i)
+            bytes += "Atelier " + QByteArray::number(i) + " Nord;contact" + QByteArray::number(i)
+                     + "@example.fr;04 72 00 00 0" + QByteArray::number(i) + ";Lyon\r\n";
+        bytes += "Soci\xC3\xA9t\xC3\xA9 \"Les Films du Nord;";
+        const qsizetype start = bytes.size();
+        for (int i = 0; bytes.size() - start < strayQuoteSizes[size_t(index)]; ++i)
+            bytes += "Caf\xC3\xA9 " + QByteArray::number(i) + " Productions;c" + QByteArray::number(i)
+                     + "@example.fr;06 12 34 56 78;Lyon\r\n";
+        bytes.truncate(start + strayQuoteSizes[size_t(index)]);
+    }
+    return bytes;
+}
+
+void BM_ReadStrayQuoteFile(benchmark::State& state)
+{
+    const int index = sizeIndex(state.range(0));
+    const QByteArray& bytes = strayQuoteFile(index);
+    timed(state, strayReadTiming[size_t(index)], [&] { benchmark::DoNotOptimize(readTable(bytes).size()); });
+}
+
+void BM_MergeStrayQuoteFile(benchmark::State& state)
+{
+    const int index = sizeIndex(state.range(0));
+    const CellTable table = readTable(strayQuoteFile(index));
+    timed(state, strayMergeTiming[size_t(index)], [&] {
+        const ClientMerge merge = mergeClients(knownClients(), parseClients(table), true);
+        if (merge.added != 5)
+            state.SkipWithError("the long name was not read as one client");
+        benchmark::DoNotOptimize(merge.clients.size());
+    });
+}
+
+// From the import button to the confirmation, answered "Annuler".
+void BM_ScreenImportStrayQuoteFile(benchmark::State& state)
+{
+    const int index = sizeIndex(state.range(0));
+    QTemporaryDir dir;
+    Store store(dir.path());
+    ClientMerge known;
+    known.clients = knownClients();
+    store.applyClientMerge(known);
+    const QString path = dir.filePath("clients.csv");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(strayQuoteFile(index)) != strayQuoteFile(index).size())
+        state.SkipWithError("cannot write the file");
+    file.close();
+    ScriptedDialogs dialogs;
+    ClientsView view(store);
+    timed(state, strayScreenTiming[size_t(index)], [&] {
+        dialogs.files.enqueue(path);
+        dialogs.answers.enqueue(2);
+        view.importButton()->click();
+    });
+    if (dialogs.asked.isEmpty() || !dialogs.asked.last().text.startsWith("5 nouveaux clients"))
+        state.SkipWithError("the import did not reach its confirmation");
+}
+
+void strayQuoteSizesArgs(benchmark::internal::Benchmark* b)
+{
+    for (const int size : strayQuoteSizes)
+        b->Arg(size);
+}
+
 BENCHMARK(BM_ReadTableWorkbook)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_ReadTableCsv)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_InflateEntries)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -405,6 +493,9 @@ BENCHMARK(BM_MergeClients20000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReadClientFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_PlanInvoices)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReadInvoiceFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_ReadStrayQuoteFile)->Apply(strayQuoteSizesArgs)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_MergeStrayQuoteFile)->Apply(strayQuoteSizesArgs)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_ScreenImportStrayQuoteFile)->Apply(strayQuoteSizesArgs)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 void writeFiles(const QString& prefix)
 {
@@ -420,7 +511,9 @@ void writeFiles(const QString& prefix)
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     if (const QByteArray prefix = qgetenv("KORVANEL_BENCH_WRITE"); !prefix.isEmpty())
         writeFiles(QString::fromLocal8Bit(prefix));
     benchmark::Initialize(&argc, argv);
@@ -450,5 +543,12 @@ int main(int argc, char** argv)
     ratio("mergeClients 20,000 / 2,000", merge20kTiming, merge2kTiming);
     ratio("mergeClients 20,000 / reading their file", merge20kTiming, clientFileTiming);
     ratio("plan of 4,000 invoices over 1,095 days / reading their file", planTiming, invoiceFileTiming);
+    for (size_t i = 0; i < strayQuoteSizes.size(); ++i) {
+        const QByteArray size = QByteArray::number(strayQuoteSizes[i] / 1024) + " KiB";
+        ratio(("parseClients + mergeClients / readTable, one name of " + size).constData(), strayMergeTiming[i],
+              strayReadTiming[i]);
+        ratio(("clients screen import to its confirmation / readTable, one name of " + size).constData(),
+              strayScreenTiming[i], strayReadTiming[i]);
+    }
     return 0;
 }

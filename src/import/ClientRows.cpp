@@ -5,7 +5,9 @@
 
 #include <QTextBoundaryFinder>
 
+#include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace {
@@ -36,9 +38,10 @@ const QStringList registrationAliases = {
 };
 const QStringList cityAliases = {QStringLiteral("ville")};
 
-// The keys of the working list of a merge. Sorted, so that the keys that begin
-// with a key lie in one range and the keys it begins with are found by looking up
-// its prefixes: a match costs a few lookups instead of a pass over every client.
+// The keys of the working list of a merge, sorted: the keys that begin with a key
+// lie in one range after it, and the keys it begins with are found by walking down
+// from it (each step shortens the part of it still to search), so a match costs a
+// few lookups whatever the number of clients and the length of the name.
 class KeyIndex
 {
 public:
@@ -71,29 +74,25 @@ public:
             return -1;
         if (const auto exact = m_entries.find(name.key); exact != m_entries.end())
             return *exact->second.indices.begin();
+        // A key that begins with this one is longer than any key this one begins
+        // with, so the longest of them wins when there is one.
         qsizetype best = -1;
         qsizetype bestLength = -1;
-        const auto consider = [&](const Entry& entry) {
-            const qsizetype index = *entry.indices.begin();
-            if (entry.length > bestLength || (entry.length == bestLength && index < best)) {
-                best = index;
-                bestLength = entry.length;
-            }
-        };
         if (name.length >= 3) {
             for (auto it = m_entries.upper_bound(name.key); it != m_entries.end() && it->first.startsWith(name.key);
                  ++it) {
-                if (startsWithWholeCharacters(it->first, name.key))
-                    consider(it->second);
+                const qsizetype index = *it->second.indices.begin();
+                if ((it->second.length > bestLength || (it->second.length == bestLength && index < best))
+                    && startsWithWholeCharacters(it->first, name.key)) {
+                    best = index;
+                    bestLength = it->second.length;
+                }
             }
         }
-        QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, name.key);
-        while (finder.toNextBoundary() != -1 && finder.position() < name.key.size()) {
-            const auto it = m_entries.find(name.key.left(finder.position()));
-            if (it != m_entries.end() && it->second.length >= 3)
-                consider(it->second);
-        }
-        return best;
+        if (best >= 0)
+            return best;
+        const Entry* prefix = longestPrefix(name.key);
+        return prefix ? *prefix->indices.begin() : -1;
     }
 
 private:
@@ -102,7 +101,56 @@ private:
         qsizetype length = 0;
         std::set<qsizetype> indices; // clients of this key, in list order
     };
-    std::map<QString, Entry> m_entries;
+
+    // Keys compared as views, so that a part of a key is looked up without a copy.
+    struct ViewLess
+    {
+        using is_transparent = void;
+        bool operator()(QStringView a, QStringView b) const { return a.compare(b) < 0; }
+    };
+
+    // The entry of the longest shorter key of at least 3 characters that begins
+    // `key` and ends between two of its characters, or null.
+    const Entry* longestPrefix(const QString& key) const
+    {
+        std::optional<QTextBoundaryFinder> boundaries;
+        qsizetype limit = key.size() - 1; // the keys still sought are at most this long
+        while (limit > 0) {
+            const QStringView part = QStringView(key).left(limit);
+            auto it = m_entries.upper_bound(part);
+            if (it == m_entries.begin())
+                return nullptr;
+            --it; // the greatest key not above `part`
+            const QString& candidate = it->first;
+            const qsizetype common = commonPrefixLength(candidate, part);
+            if (common < candidate.size()) {
+                // Every key that begins `part` and sorts below the candidate also
+                // begins its first `common` units.
+                limit = common;
+                continue;
+            }
+            if (it->second.length < 3)
+                return nullptr; // the keys left are shorter still
+            if (!boundaries)
+                boundaries.emplace(QTextBoundaryFinder::Grapheme, key);
+            boundaries->setPosition(candidate.size());
+            if (boundaries->isAtBoundary())
+                return &it->second;
+            limit = candidate.size() - 1;
+        }
+        return nullptr;
+    }
+
+    static qsizetype commonPrefixLength(QStringView a, QStringView b)
+    {
+        const qsizetype size = std::min(a.size(), b.size());
+        qsizetype i = 0;
+        while (i < size && a[i] == b[i])
+            ++i;
+        return i;
+    }
+
+    std::map<QString, Entry, ViewLess> m_entries;
 };
 
 void completeIfEmpty(QString& field, const QString& imported)
@@ -131,7 +179,7 @@ QList<Client> parseClients(const CellTable& table)
 
     QList<Client> clients;
     for (qsizetype r = nameColumn ? 1 : 0; r < table.size(); ++r) {
-        const QStringList& row = table.at(r);
+        const CellTable::Row row = table.row(r);
         const QString name = cellText(row, nameColumn.value_or(0));
         if (name.isEmpty())
             continue;

@@ -167,7 +167,7 @@ QList<TiimeInvoice> parseTiimeInvoices(const CellTable& table)
 
     QList<TiimeInvoice> invoices;
     for (qsizetype r = 1; r < table.size(); ++r) {
-        const QStringList& row = table.at(r);
+        const CellTable::Row row = table.row(r);
         const auto date = parseDateCell(cellText(row, dateColumn));
         if (!date)
             continue;

@@ -221,7 +221,7 @@ struct CellCounter
 
 struct TableBuilder
 {
-    CellTable rows;
+    QList<QStringList> rows;
     QStringList row;
     QString field;
 
@@ -299,6 +299,13 @@ std::optional<qsizetype> findColumn(const QStringList& aliases, const QStringLis
 }
 
 QString cellText(const QStringList& row, std::optional<qsizetype> column)
+{
+    if (!column || *column < 0 || *column >= row.size())
+        return {};
+    return row.at(*column).trimmed();
+}
+
+QString cellText(const CellTable::Row& row, std::optional<qsizetype> column)
 {
     if (!column || *column < 0 || *column >= row.size())
         return {};

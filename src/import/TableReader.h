@@ -1,15 +1,13 @@
 #pragma once
 
+#include "import/CellTable.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <optional>
-
-// A table of text cells: rows in file order; row 0 is the header when the file has
-// one (the recognisers decide). Cells are never trimmed here.
-using CellTable = QList<QStringList>;
 
 // Files larger than this are not spreadsheets anyone exports by hand.
 inline constexpr qint64 spreadsheetByteCap = 64 * 1024 * 1024;
@@ -32,5 +30,7 @@ QStringList headerKeys(const QStringList& header);
 // contained in one; nothing when no alias fits.
 std::optional<qsizetype> findColumn(const QStringList& aliases, const QStringList& keys);
 
-// The trimmed cell, or "" when the column is absent or beyond the row's end.
+// The trimmed cell, or "" when the column is absent or beyond the row's end. Cells
+// are never trimmed by the readers.
 QString cellText(const QStringList& row, std::optional<qsizetype> column);
+QString cellText(const CellTable::Row& row, std::optional<qsizetype> column);

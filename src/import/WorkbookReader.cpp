@@ -10,9 +10,13 @@ std::optional<CellTable> readWorkbookRows(const QByteArray& bytes)
         return std::nullopt;
 
     XLSXParser shared(XLSXParser::Mode::shared);
-    if (const auto strings = Zip::extractEntry(bytes, QStringLiteral("xl/sharedStrings.xml"))) {
+    const Zip::Entry strings = Zip::findEntry(bytes, QStringLiteral("xl/sharedStrings.xml"));
+    // Without the strings it has, the sheet's text cells would read as their numbers.
+    if (strings.status == Zip::Entry::Status::unreadable)
+        return std::nullopt;
+    if (strings.status == Zip::Entry::Status::read) {
         // A broken table keeps the strings read before the fault.
-        if (shared.parse(*strings) == XLSXParser::Outcome::tooLarge)
+        if (shared.parse(strings.bytes) == XLSXParser::Outcome::tooLarge)
             return CellTable{};
     }
 

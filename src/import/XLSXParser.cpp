@@ -213,56 +213,42 @@ CellTable XLSXParser::table() const
 {
     if (m_width == 0)
         return {};
-    // Short texts repeat down a column (dates, amounts, names, even as shared
-    // strings of their own): the last text of each hash is kept, so a repeat
-    // shares its string instead of making another.
-    struct Recent
-    {
-        std::string_view bytes;
-        QString text;
-    };
-    constexpr size_t recentSlots = 4096;
-    constexpr size_t shortText = 32;
-    std::vector<Recent> recent(recentSlots);
-    const auto make = [&recent](std::string_view bytes) {
-        if (bytes.empty())
-            return QString();
-        if (bytes.size() > shortText)
-            return QString::fromUtf8(bytes.data(), qsizetype(bytes.size()));
-        quint32 hash = 2166136261u;
-        for (const char c : bytes)
-            hash = (hash ^ quint8(c)) * 16777619u;
-        Recent& slot = recent[hash % recentSlots];
-        if (slot.bytes != bytes)
-            slot = {bytes, QString::fromUtf8(bytes.data(), qsizetype(bytes.size()))};
-        return slot.text;
-    };
-    // Each shared string used is made once; the cells that use it share it.
-    std::vector<qint32> madeAt(m_shared ? size_t(m_shared->stringCount()) : 0, -1);
-    std::vector<QString> made;
-    CellTable table;
-    table.reserve(qsizetype(m_rowEnds.size()));
+    CellTable::Utf8Cells cells;
+    cells.rows = qsizetype(m_rowEnds.size());
+    cells.width = qsizetype(m_width);
+    cells.grid.assign(size_t(m_width) * m_rowEnds.size(), 0);
+    // The cell texts after the shared strings, each text one span.
+    const std::string_view sharedText = m_shared ? std::string_view(m_shared->m_stringText) : std::string_view();
+    const size_t stringCount = m_shared ? m_shared->m_stringEnds.size() : 0;
+    cells.bytes.reserve(sharedText.size() + m_closedText);
+    cells.bytes.append(sharedText);
+    cells.bytes.append(m_cellText, 0, m_closedText);
+    cells.spans.resize(1 + stringCount);
+    quint32 start = 0;
+    for (size_t i = 0; i < stringCount; ++i) {
+        const quint32 end = m_shared->m_stringEnds[i];
+        cells.spans[1 + i] = {start, end - start};
+        start = end;
+    }
+    const auto offset = quint32(sharedText.size());
+    quint32* grid = cells.grid.data();
     size_t first = 0;
     for (const quint32 rowEnd : m_rowEnds) {
-        QStringList row(m_width);
-        QString* cells = row.data();
         for (size_t i = first; i < rowEnd; ++i) {
             const Cell& cell = m_cells[i];
+            quint32 span = 0;
             if (cell.shared) {
-                qint32& at = madeAt[cell.start];
-                if (at < 0) {
-                    at = qint32(made.size());
-                    made.push_back(make(m_shared->stringBytes(cell.start)));
-                }
-                cells[cell.column] = made[size_t(at)];
-            } else {
-                cells[cell.column] = make(std::string_view(m_cellText).substr(cell.start, cell.length));
+                span = 1 + cell.start;
+            } else if (cell.length > 0) {
+                span = quint32(cells.spans.size());
+                cells.spans.push_back({offset + cell.start, cell.length});
             }
+            grid[cell.column] = span;
         }
+        grid += m_width;
         first = rowEnd;
-        table.append(std::move(row));
     }
-    return table;
+    return CellTable(std::move(cells));
 }
 
 qint64 XLSXParser::columnIndex(std::string_view reference)

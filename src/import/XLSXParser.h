@@ -15,7 +15,7 @@
 // Reads one XML part of a workbook: the shared-string table or a worksheet. Element
 // names are compared as written (no namespace processing), so "x:c" is not "c".
 // A document that declares a DTD is refused; no entity is ever resolved. Texts are
-// kept as UTF-8 in one buffer, a cell in a few bytes, until the table is built.
+// kept as UTF-8 in one buffer, a cell in a few bytes, and the table keeps them so.
 class XLSXParser
 {
 public:
@@ -42,7 +42,8 @@ public:
     QString string(qsizetype index) const;
 
     // The rows collected, in document order, each padded to the widest (worksheet
-    // pass); empty when no row holds a cell.
+    // pass); empty when no row holds a cell. The cells' texts are copied with the
+    // shared strings, so the table outlives both parsers.
     CellTable table() const;
 
     // "A1" → 0, "AA3" → 26; −1 without leading letters. Saturates at maxColumns,

@@ -112,29 +112,33 @@ std::optional<QByteArray> inflateWhole(const char* data, qint64 size, qint64 rec
 
 namespace Zip {
 
-std::optional<QByteArray> extractEntry(const QByteArray& archive, const QString& name)
+Entry findEntry(const QByteArray& archive, const QString& name)
 {
+    const auto unreadable = [] { return Entry{Entry::Status::unreadable, {}}; };
+    const auto read = [](std::optional<QByteArray> bytes) {
+        return bytes ? Entry{Entry::Status::read, std::move(*bytes)} : Entry{Entry::Status::unreadable, {}};
+    };
     const qint64 n = archive.size();
     if (n <= endRecordSize)
-        return std::nullopt;
+        return unreadable();
     const auto end = findEndRecord(archive);
     if (!end)
-        return std::nullopt;
+        return unreadable();
     const qint64 total = u16(archive, *end + 10);
     if (total == 0)
-        return std::nullopt;
+        return unreadable();
     qint64 record = u32(archive, *end + 16);
     const QString wanted = nfc(name);
 
     for (qint64 walked = 0; walked < total; ++walked) {
         if (record + centralRecordSize > n || !hasSignature(archive, record, 1, 2))
-            return std::nullopt;
+            return unreadable();
         const qint64 nameLength = u16(archive, record + 28);
         const qint64 extraLength = u16(archive, record + 30);
         const qint64 commentLength = u16(archive, record + 32);
         const qint64 nameStart = record + centralRecordSize;
         if (nameStart + nameLength > n)
-            return std::nullopt;
+            return unreadable();
         const QString entryName = QString::fromUtf8(archive.constData() + nameStart, nameLength);
         if (nfc(entryName) != wanted) {
             record = nameStart + nameLength + extraLength + commentLength;
@@ -147,25 +151,33 @@ std::optional<QByteArray> extractEntry(const QByteArray& archive, const QString&
         const qint64 uncompressedSize = u32(archive, record + 24);
         const qint64 local = u32(archive, record + 42);
         if (flags & 1)
-            return std::nullopt; // encrypted: its bytes mean nothing without the key
+            return unreadable(); // encrypted: its bytes mean nothing without the key
         if (local + localHeaderSize > n || !hasSignature(archive, local, 3, 4))
-            return std::nullopt;
+            return unreadable();
         const qint64 dataStart = local + localHeaderSize + u16(archive, local + 26) + u16(archive, local + 28);
         if (dataStart + compressedSize > n)
-            return std::nullopt;
+            return unreadable();
         const char* data = archive.constData() + dataStart;
         if (method == 0) {
             if (compressedSize > entryByteCap)
-                return std::nullopt;
-            return QByteArray(data, compressedSize);
+                return unreadable();
+            return read(QByteArray(data, compressedSize));
         }
         if (method != 8 || uncompressedSize == 0 || uncompressedSize > entryByteCap)
-            return std::nullopt;
+            return unreadable();
         if (auto whole = inflateWhole(data, compressedSize, uncompressedSize))
-            return whole->isEmpty() ? std::nullopt : std::move(whole);
-        return inflateRaw(data, compressedSize, uncompressedSize);
+            return read(whole->isEmpty() ? std::nullopt : std::move(whole));
+        return read(inflateRaw(data, compressedSize, uncompressedSize));
     }
-    return std::nullopt;
+    return Entry{Entry::Status::missing, {}};
+}
+
+std::optional<QByteArray> extractEntry(const QByteArray& archive, const QString& name)
+{
+    Entry entry = findEntry(archive, name);
+    if (entry.status != Entry::Status::read)
+        return std::nullopt;
+    return std::move(entry.bytes);
 }
 
 } // namespace Zip

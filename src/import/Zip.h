@@ -18,4 +18,14 @@ inline constexpr qint64 entryByteCap = 64 * 1024 * 1024;
 // chunks when the stream does not end within it. CRCs are not checked; ZIP64 is not supported.
 std::optional<QByteArray> extractEntry(const QByteArray& archive, const QString& name);
 
+// The same lookup, telling an entry that is not in the archive's directory from
+// one that is there but cannot be read (nor can the directory itself).
+struct Entry
+{
+    enum class Status { read, missing, unreadable };
+    Status status = Status::unreadable;
+    QByteArray bytes; // when read
+};
+Entry findEntry(const QByteArray& archive, const QString& name);
+
 } // namespace Zip

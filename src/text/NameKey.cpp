@@ -3,27 +3,24 @@
 #include "text/Folding.h"
 #include "text/Unicode.h"
 
+#include <algorithm>
+
 QString nameKey(const QString& name)
 {
     const QString lowered = foldedTrimmed(name).toLower();
-    QString key;
-    key.reserve(lowered.size());
-    bool ascii = true;
-    for (QChar c : lowered) {
-        if (c.unicode() >= 0x80) {
-            ascii = false;
-            break;
-        }
-        if (c.isLetterOrNumber())
-            key.append(c);
-    }
-    if (ascii)
-        return key;
-    key.clear();
-    for (const QString& character : graphemes(lowered)) {
-        if (isLetterOrNumberCharacter(character))
-            key.append(character);
-    }
+    // Written in place: a name may be a whole file joined by a stray quote.
+    QString key(lowered.size(), Qt::Uninitialized);
+    QChar* out = key.data();
+    // Whole characters are kept or dropped by their first code point.
+    forEachGrapheme(lowered, [&out](QStringView character) {
+        const char16_t first = character.front().unicode();
+        const bool kept = first < 0x80 ? (first >= u'a' && first <= u'z') || (first >= u'0' && first <= u'9')
+                                             || (first >= u'A' && first <= u'Z')
+                                       : isLetterOrNumberCharacter(character);
+        if (kept)
+            out = std::copy(character.begin(), character.end(), out);
+    });
+    key.truncate(out - key.constData());
     return key;
 }
 

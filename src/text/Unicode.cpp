@@ -28,7 +28,33 @@ QString nfc(const QString& text)
 {
     if (isTriviallyComposed(text))
         return text;
-    return text.normalized(QString::NormalizationForm_C);
+    return normalizedInPieces(text, QString::NormalizationForm_C);
+}
+
+QString normalizedInPieces(const QString& text, QString::NormalizationForm form)
+{
+    // Qt rewrites the text in place for each character it changes, which takes the
+    // square of the length of a long text. No character below U+0300 composes
+    // with what precedes it or reorders with it, so the text is cut before one.
+    constexpr qsizetype piece = 1024;
+    if (text.size() <= 2 * piece)
+        return text.normalized(form);
+    QString result;
+    result.reserve(text.size());
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = std::min(start + piece, text.size());
+        while (end < text.size() && text.at(end).unicode() >= 0x300)
+            ++end;
+        // Below U+00C0 nothing decomposes, below U+0300 nothing composes.
+        const QStringView part = QStringView(text).mid(start, end - start);
+        if (allUnitsBelow(part, form == QString::NormalizationForm_D ? 0xC0 : 0x300))
+            result += part;
+        else
+            result += part.toString().normalized(form);
+        start = end;
+    }
+    return result;
 }
 
 bool textEquals(const QString& a, const QString& b)
@@ -58,15 +84,23 @@ QStringList graphemes(const QString& text)
 
 qsizetype graphemeCount(const QString& text)
 {
-    if (text.isEmpty())
-        return 0;
-    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, text);
     qsizetype count = 0;
-    while (finder.toNextBoundary() != -1) {
-        if (finder.position() > 0)
-            ++count;
-    }
+    forEachGrapheme(text, [&count](QStringView) { ++count; });
     return count;
+}
+
+void segmentGraphemes(QStringView text, qsizetype start, qsizetype end, const std::function<void(QStringView)>& visit)
+{
+    unsigned char buffer[256];
+    const QStringView part = text.mid(start, end - start);
+    QTextBoundaryFinder finder(QTextBoundaryFinder::Grapheme, part.data(), part.size(), buffer, sizeof buffer);
+    qsizetype from = 0;
+    while (finder.toNextBoundary() != -1) {
+        const qsizetype to = finder.position();
+        if (to > from)
+            visit(part.mid(from, to - from));
+        from = to;
+    }
 }
 
 QString firstGrapheme(const QString& text)
@@ -78,7 +112,7 @@ QString firstGrapheme(const QString& text)
     return text.left(end > 0 ? end : text.size());
 }
 
-char32_t firstCodePoint(const QString& character)
+char32_t firstCodePoint(QStringView character)
 {
     if (character.isEmpty())
         return 0;
@@ -118,7 +152,7 @@ bool isNumberCodePoint(char32_t cp)
 
 } // namespace
 
-bool isLetterOrNumberCharacter(const QString& character)
+bool isLetterOrNumberCharacter(QStringView character)
 {
     const char32_t cp = firstCodePoint(character);
     return QChar::isLetterOrNumber(cp) || isAlphabeticSymbol(cp);

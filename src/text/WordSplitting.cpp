@@ -27,7 +27,7 @@ QStringList runsOf(const QString& text, const std::function<bool(const QString&)
 
 QStringList splitOnNonAlphanumerics(const QString& text)
 {
-    return runsOf(text, isLetterOrNumberCharacter);
+    return runsOf(text, [](const QString& character) { return isLetterOrNumberCharacter(character); });
 }
 
 QStringList splitOnNonDigits(const QString& text)

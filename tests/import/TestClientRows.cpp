@@ -1,7 +1,11 @@
 #include "support/Clients.h"
+#include "TablePrinting.h"
 #include "import/ClientRows.h"
 
+#include "PlainMerge.h"
+
 #include <QFile>
+#include <QRandomGenerator>
 #include <QTest>
 
 namespace {
@@ -39,6 +43,28 @@ QStringList renames(const ClientMerge& merge)
     return out;
 }
 
+void compareMerges(const ClientMerge& actual, const ClientMerge& expected)
+{
+    QCOMPARE(actual.clients, expected.clients);
+    QCOMPARE((QList<int>{actual.added, actual.updated, actual.unchanged}),
+             (QList<int>{expected.added, expected.updated, expected.unchanged}));
+    QCOMPARE(renames(actual), renames(expected));
+}
+
+// Names of a few pieces drawn from `pieces`: many share beginnings, and some end
+// inside a character (a consonant before its vowel sign, a letter before its accent).
+QList<Client> drawnClients(QRandomGenerator& random, const QStringList& pieces, int count)
+{
+    QList<Client> list;
+    for (int i = 0; i < count; ++i) {
+        QString name;
+        for (int n = 1 + random.bounded(7); n > 0; --n)
+            name += pieces[random.bounded(int(pieces.size()))];
+        list.append(makeClient(name, random.bounded(2) ? QString() : name + "@x.fr"));
+    }
+    return list;
+}
+
 } // namespace
 
 class TestClientRows : public QObject
@@ -52,6 +78,10 @@ private slots:
     void sameClientsFromEveryFile();
     void merge_data();
     void merge();
+    void mergeAgreesWithThePlainRule_data();
+    void mergeAgreesWithThePlainRule();
+    void mergeOfVeryLongNames_data();
+    void mergeOfVeryLongNames();
     void mergeKeepsIdentityRateAndLogo();
 };
 
@@ -191,6 +221,54 @@ void TestClientRows::merge()
     QCOMPARE(names(merge.clients), result);
     QCOMPARE((QList<int>{merge.added, merge.updated, merge.unchanged}), counts);
     QCOMPARE(::renames(merge), renames);
+    compareMerges(merge, mergeByScan(existing, imported, addNew));
+}
+
+void TestClientRows::mergeAgreesWithThePlainRule_data()
+{
+    QTest::addColumn<QStringList>("pieces");
+    QTest::addColumn<quint32>("seed");
+    const QStringList latin{"a", "b", "ab", "e", QString("e") + QChar(0x301), " ", "-"};
+    const QStringList devanagari{"k", QString(QChar(0x915)), QString(QChar(0x93F)),
+                                 QString(QChar(0x915)) + QChar(0x93F)};
+    const QStringList cased{"Ab", "AB", "a", "B", QString(QChar(0xE9)), QString(QChar(0xC9)), "'"};
+    for (quint32 seed = 1; seed <= 4; ++seed) {
+        QTest::addRow("latin %u", seed) << latin << seed;
+        QTest::addRow("devanagari %u", seed) << devanagari << seed;
+        QTest::addRow("cased %u", seed) << cased << seed;
+    }
+}
+
+// Names drawn from a few pieces share long beginnings, as the index's walk over
+// its sorted keys must get right.
+void TestClientRows::mergeAgreesWithThePlainRule()
+{
+    QFETCH(QStringList, pieces);
+    QFETCH(quint32, seed);
+    QRandomGenerator random(seed);
+    const QList<Client> existing = drawnClients(random, pieces, 150);
+    const QList<Client> imported = drawnClients(random, pieces, 150);
+    for (const bool addNew : {true, false})
+        compareMerges(mergeClients(existing, imported, addNew), mergeByScan(existing, imported, addNew));
+}
+
+void TestClientRows::mergeOfVeryLongNames_data()
+{
+    QTest::addColumn<QString>("repeated");
+    QTest::newRow("ascii") << QString("Atelier Nord ");
+    QTest::newRow("accented") << QString("Caf") + QChar(0xE9) + QString(" d") + QChar(0x2019) + QString("Orsay ");
+}
+
+// A stray quote joins a whole file into one name: it is keyed and matched like
+// any other, against clients it begins, that begin it, or neither.
+void TestClientRows::mergeOfVeryLongNames()
+{
+    QFETCH(QString, repeated);
+    const QString longName = repeated.repeated(20'000);
+    const QList<Client> existing = clients({"Atelier", repeated + "X", longName.left(longName.size() / 2), "Studio"});
+    const QList<Client> imported = clients({longName, longName + "Est", "Atel"});
+    for (const bool addNew : {true, false})
+        compareMerges(mergeClients(existing, imported, addNew), mergeByScan(existing, imported, addNew));
 }
 
 void TestClientRows::mergeKeepsIdentityRateAndLogo()

@@ -1,3 +1,4 @@
+#include "TablePrinting.h"
 #include "import/InvoiceRows.h"
 
 #include "support/TimeZones.h"

@@ -1,3 +1,4 @@
+#include "TablePrinting.h"
 #include "import/TableReader.h"
 
 #include <QTest>

@@ -1,3 +1,4 @@
+#include "TablePrinting.h"
 #include "import/TableReader.h"
 #include "import/WorkbookReader.h"
 #include "import/XLSXParser.h"
@@ -11,6 +12,7 @@
 using Rows = CellTable;
 using OptionalRows = std::optional<CellTable>;
 Q_DECLARE_METATYPE(OptionalRows)
+Q_DECLARE_METATYPE(ZipEntrySpec)
 
 namespace {
 
@@ -46,7 +48,11 @@ private slots:
     void refusedWorksheet_data();
     void refusedWorksheet();
     void brokenSharedStringsKeepEarlierStrings();
+    void unreadableSharedStrings_data();
+    void unreadableSharedStrings();
     void missingParts();
+    void cellsReadInPlace_data();
+    void cellsReadInPlace();
     void thirdPartyWorkbooks_data();
     void thirdPartyWorkbooks();
 };
@@ -212,12 +218,79 @@ void TestWorkbookReader::brokenSharedStringsKeepEarlierStrings()
     QCOMPARE(readWorkbookRows(buildWorkbook(cells, broken)), OptionalRows(Rows{{"A", "B", "2"}}));
 }
 
+void TestWorkbookReader::unreadableSharedStrings_data()
+{
+    QTest::addColumn<ZipEntrySpec>("strings");
+    QTest::addColumn<OptionalRows>("rows");
+    const QString part = QStringLiteral("xl/sharedStrings.xml");
+    const QByteArray xml = "<sst><si><t>Acme</t></si><si><t>Lyon</t></si></sst>";
+    const QByteArray stream = rawDeflate(xml);
+    // 65 MiB of one string in about 65 KB, its size recorded as it is.
+    const QByteArray before = "<sst><si><t>Acme</t></si><si><t>", after = "</t></si></sst>";
+    const QByteArray past = bombStream(before, 'x', 65, after);
+    const auto pastSize = quint32(before.size() + (65 << 20) + after.size());
+    QTest::newRow("read") << ZipEntrySpec{part, xml} << OptionalRows(Rows{{"Acme", "Lyon"}});
+    QTest::newRow("inflating past the entry cap") << ZipEntrySpec{part, {}, true, pastSize, past} << OptionalRows();
+    QTest::newRow("encrypted") << ZipEntrySpec{part, xml, true, {}, {}, 1} << OptionalRows();
+    QTest::newRow("corrupt stream") << ZipEntrySpec{part, xml, true, {}, QByteArray("\xFF\xFF\xFF\xFF not deflate")}
+                                    << OptionalRows();
+    QTest::newRow("stream cut short") << ZipEntrySpec{part, xml, true, {}, stream.left(stream.size() / 2)}
+                                      << OptionalRows();
+    QTest::newRow("local header beyond the end")
+        << ZipEntrySpec{part, xml, true, {}, {}, 0, 0x7FFFFFF0u} << OptionalRows();
+}
+
+// Shared strings the archive lists but that cannot be read make the workbook
+// unreadable: read without them, its text cells would be numbers ("0", "1").
+void TestWorkbookReader::unreadableSharedStrings()
+{
+    QFETCH(ZipEntrySpec, strings);
+    QFETCH(OptionalRows, rows);
+    const QByteArray workbook =
+        buildZip({{QStringLiteral("xl/worksheets/sheet1.xml"),
+                   sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"s\"><v>1</v></c></row>")},
+                  strings});
+    QCOMPARE(readWorkbookRows(workbook), rows);
+    QCOMPARE(readTable(workbook), rows.value_or(Rows{}));
+}
+
 void TestWorkbookReader::missingParts()
 {
     const QByteArray other = buildZip({{"xl/worksheets/sheet2.xml", sheet("<row><c r=\"A1\"><v>1</v></c></row>")}});
     QCOMPARE(readWorkbookRows(other), OptionalRows());
     QCOMPARE(readTable(other), Rows{});
     QCOMPARE(readWorkbookRows("PK\x03\x04 not an archive"), OptionalRows());
+}
+
+void TestWorkbookReader::cellsReadInPlace_data()
+{
+    QTest::addColumn<Rows>("lists");
+    QTest::addColumn<bool>("equal");
+    QTest::newRow("same cells") << Rows{{"Nom", " Lyon ", "12"}, {"", "", "x"}} << true;
+    QTest::newRow("one cell differs") << Rows{{"Nom", " Lyon ", "12"}, {"", "", "y"}} << false;
+    QTest::newRow("one cell empty") << Rows{{"Nom", "", "12"}, {"", "", "x"}} << false;
+    QTest::newRow("a row fewer") << Rows{{"Nom", " Lyon ", "12"}} << false;
+    QTest::newRow("a narrower row") << Rows{{"Nom", " Lyon ", "12"}, {"", ""}} << false;
+}
+
+// A workbook's table keeps its cells as the file's bytes; read cell by cell it is
+// the table of texts, and it differs from any other.
+void TestWorkbookReader::cellsReadInPlace()
+{
+    QFETCH(Rows, lists);
+    QFETCH(bool, equal);
+    const Rows table = readTable(
+        buildWorkbook(sheet("<row><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\" t=\"inlineStr\"><is><t> Lyon </t></is>"
+                            "</c><c r=\"C1\"><v>12</v></c></row><row><c r=\"C2\" t=\"s\"><v>1</v></c></row>"),
+                      "<sst><si><t>Nom</t></si><si><t>x</t></si></sst>"));
+    QCOMPARE(table == lists, equal);
+    QCOMPARE(lists == table, equal);
+    QCOMPARE(cellText(table.row(0), 1), QString("Lyon"));
+    QCOMPARE(cellText(table.row(1), 3), QString());
+    Rows longer = table;
+    longer.append({"Neuf"});
+    QCOMPARE(longer.toLists(), (QList<QStringList>{{"Nom", " Lyon ", "12"}, {"", "", "x"}, {"Neuf"}}));
+    QCOMPARE(table.size(), 2);
 }
 
 // Workbooks written by other programs, each beside the CSV that the same program
@@ -244,7 +317,7 @@ void TestWorkbookReader::thirdPartyWorkbooks()
     const Rows actual = readTable(readFile(workbook));
     QCOMPARE(actual.size(), expected.size());
     for (qsizetype r = 0; r < actual.size(); ++r)
-        QCOMPARE(actual.at(r), expected.at(r));
+        QCOMPARE(actual.at(r).toList(), expected.at(r).toList());
 }
 
 QTEST_GUILESS_MAIN(TestWorkbookReader)

@@ -1,3 +1,4 @@
+#include "TablePrinting.h"
 #include "import/Zip.h"
 
 #include "ZipBuilder.h"
@@ -10,6 +11,8 @@
 
 using OptionalBytes = std::optional<QByteArray>;
 Q_DECLARE_METATYPE(OptionalBytes)
+using Status = Zip::Entry::Status;
+Q_DECLARE_METATYPE(Status)
 
 namespace {
 
@@ -50,27 +53,32 @@ void TestZip::extract_data()
     QTest::addColumn<QByteArray>("archive");
     QTest::addColumn<QString>("name");
     QTest::addColumn<OptionalBytes>("expected");
+    QTest::addColumn<Status>("status");
 
     const QString name = "xl/worksheets/sheet1.xml";
-    QTest::newRow("stored entry byte for byte") << singleEntry({name, sample, false}) << name << OptionalBytes(sample);
-    QTest::newRow("deflated entry") << singleEntry({name, sample, true}) << name << OptionalBytes(sample);
+    QTest::newRow("stored entry byte for byte")
+        << singleEntry({name, sample, false}) << name << OptionalBytes(sample) << Status::read;
+    QTest::newRow("deflated entry") << singleEntry({name, sample, true}) << name << OptionalBytes(sample)
+                                    << Status::read;
     QTest::newRow("recorded size smaller cuts the output")
-        << singleEntry({name, sample, true, 10}) << name << OptionalBytes(sample.left(10));
+        << singleEntry({name, sample, true, 10}) << name << OptionalBytes(sample.left(10)) << Status::read;
     QTest::newRow("recorded size larger gives the real bytes")
-        << singleEntry({name, sample, true, 1 << 20}) << name << OptionalBytes(sample);
+        << singleEntry({name, sample, true, 1 << 20}) << name << OptionalBytes(sample) << Status::read;
     QTest::newRow("recorded size 0 on a deflated entry")
-        << singleEntry({name, sample, true, 0}) << name << OptionalBytes();
+        << singleEntry({name, sample, true, 0}) << name << OptionalBytes() << Status::unreadable;
     QTest::newRow("recorded size over the cap")
-        << singleEntry({name, sample, true, 0xFFFFFFFFu}) << name << OptionalBytes();
+        << singleEntry({name, sample, true, 0xFFFFFFFFu}) << name << OptionalBytes() << Status::unreadable;
     QTest::newRow("name differing in case")
-        << singleEntry({name, sample}) << "xl/Worksheets/sheet1.xml" << OptionalBytes();
-    QTest::newRow("name in another normal form") << singleEntry({QString("caf") + QChar(0xE9), sample})
-                                                 << QString("cafe") + QChar(0x301) << OptionalBytes(sample);
-    QTest::newRow("encrypted entry") << singleEntry({name, sample, false, {}, {}, 1}) << name << OptionalBytes();
-    QTest::newRow("truncated deflate stream")
-        << singleEntry({name, sample, true, {}, rawDeflate(sample).left(20)}) << name << OptionalBytes();
-    QTest::newRow("corrupt deflate stream")
-        << singleEntry({name, sample, true, {}, QByteArray(40, '\xFF')}) << name << OptionalBytes();
+        << singleEntry({name, sample}) << "xl/Worksheets/sheet1.xml" << OptionalBytes() << Status::missing;
+    QTest::newRow("name in another normal form")
+        << singleEntry({QString("caf") + QChar(0xE9), sample}) << QString("cafe") + QChar(0x301)
+        << OptionalBytes(sample) << Status::read;
+    QTest::newRow("encrypted entry") << singleEntry({name, sample, false, {}, {}, 1}) << name << OptionalBytes()
+                                     << Status::unreadable;
+    QTest::newRow("truncated deflate stream") << singleEntry({name, sample, true, {}, rawDeflate(sample).left(20)})
+                                              << name << OptionalBytes() << Status::unreadable;
+    QTest::newRow("corrupt deflate stream") << singleEntry({name, sample, true, {}, QByteArray(40, '\xFF')}) << name
+                                            << OptionalBytes() << Status::unreadable;
     // Whole-buffer inflation fails on a stream without its end; the chunked reader
     // still gives it up to the recorded size.
     z_stream flushed{};
@@ -78,40 +86,40 @@ void TestZip::extract_data()
     const QByteArray unfinished = deflateSegment(flushed, sample, Z_FULL_FLUSH);
     deflateEnd(&flushed);
     QTest::newRow("stream without its end, recorded size reached")
-        << singleEntry({name, sample, true, {}, unfinished}) << name << OptionalBytes(sample);
+        << singleEntry({name, sample, true, {}, unfinished}) << name << OptionalBytes(sample) << Status::read;
     QTest::newRow("local header beyond the end")
-        << singleEntry({name, sample, true, {}, {}, 0, 0x7FFFFFF0u}) << name << OptionalBytes();
+        << singleEntry({name, sample, true, {}, {}, 0, 0x7FFFFFF0u}) << name << OptionalBytes() << Status::unreadable;
     QTest::newRow("local header offset near 4 GiB")
-        << singleEntry({name, sample, true, {}, {}, 0, 0xFFFFFFFFu}) << name << OptionalBytes();
+        << singleEntry({name, sample, true, {}, {}, 0, 0xFFFFFFFFu}) << name << OptionalBytes() << Status::unreadable;
 
     QByteArray unknownMethod = singleEntry({name, sample, false});
     const qsizetype central = unknownMethod.indexOf("PK\x01\x02");
     unknownMethod[central + 10] = 12; // bzip2
-    QTest::newRow("unknown method") << unknownMethod << name << OptionalBytes();
+    QTest::newRow("unknown method") << unknownMethod << name << OptionalBytes() << Status::unreadable;
 
     QByteArray longName = singleEntry({name, sample, false});
     const qsizetype record = longName.indexOf("PK\x01\x02");
     longName[record + 28] = char(0xFF);
     longName[record + 29] = char(0xFF);
-    QTest::newRow("name length past the end") << longName << name << OptionalBytes();
+    QTest::newRow("name length past the end") << longName << name << OptionalBytes() << Status::unreadable;
 
     QByteArray dataPastEnd = singleEntry({name, sample, false});
     const qsizetype dataRecord = dataPastEnd.indexOf("PK\x01\x02");
     dataPastEnd[dataRecord + 23] = char(0x7F); // compressed size ~2 GiB
-    QTest::newRow("data past the end") << dataPastEnd << name << OptionalBytes();
+    QTest::newRow("data past the end") << dataPastEnd << name << OptionalBytes() << Status::unreadable;
 
     QByteArray noRecords = singleEntry({name, sample, false});
     const qsizetype end = noRecords.lastIndexOf("PK\x05\x06");
     noRecords[end + 10] = 0;
-    QTest::newRow("zero records") << noRecords << name << OptionalBytes();
+    QTest::newRow("zero records") << noRecords << name << OptionalBytes() << Status::unreadable;
 
     QByteArray badCentral = singleEntry({name, sample, false});
     badCentral[badCentral.indexOf("PK\x01\x02") + 2] = 'X';
-    QTest::newRow("wrong central signature") << badCentral << name << OptionalBytes();
+    QTest::newRow("wrong central signature") << badCentral << name << OptionalBytes() << Status::unreadable;
 
     QByteArray badLocal = singleEntry({name, sample, false});
     badLocal[2] = 'X';
-    QTest::newRow("wrong local signature") << badLocal << name << OptionalBytes();
+    QTest::newRow("wrong local signature") << badLocal << name << OptionalBytes() << Status::unreadable;
 }
 
 void TestZip::extract()
@@ -119,7 +127,11 @@ void TestZip::extract()
     QFETCH(QByteArray, archive);
     QFETCH(QString, name);
     QFETCH(OptionalBytes, expected);
+    QFETCH(Status, status);
     QCOMPARE(Zip::extractEntry(archive, name), expected);
+    const Zip::Entry entry = Zip::findEntry(archive, name);
+    QCOMPARE(entry.status, status);
+    QCOMPARE(entry.bytes, expected.value_or(QByteArray()));
 }
 
 void TestZip::sizeBoundaries()

@@ -1,4 +1,5 @@
 #include "TeamFixture.h"
+#include "../import/ZipBuilder.h"
 #include "TeamLook.h"
 
 #include "ui/EmptyPanel.h"
@@ -711,9 +712,21 @@ void TestClientsView::importOfFilesThatAreNoTable_data()
     for (char& byte : random)
         byte = char(bytes.bounded(256));
     QTest::newRow("random bytes") << random;
+    // Names as shared strings that inflate past the entry cap: read without them,
+    // the names would be the numbers "0", "1"…
+    const QByteArray before = "<sst><si><t>Acme</t></si><si><t>", after = "</t></si></sst>";
+    QTest::newRow("workbook whose shared strings are too large")
+        << buildZip({{QStringLiteral("xl/worksheets/sheet1.xml"),
+                      "<worksheet><sheetData><row><c r=\"A1\"><v>Nom</v></c></row><row><c r=\"A2\" t=\"s\"><v>0"
+                      "</v></c></row><row><c r=\"A3\" t=\"s\"><v>1</v></c></row></sheetData></worksheet>"},
+                     {QStringLiteral("xl/sharedStrings.xml"),
+                      {},
+                      true,
+                      quint32(before.size() + (65 << 20) + after.size()),
+                      bombStream(before, 'x', 65, after)}});
 }
 
-// Neither a workbook nor text: the screen says the file holds no client.
+// Neither a readable workbook nor text: the screen says the file holds no client.
 void TestClientsView::importOfFilesThatAreNoTable()
 {
     QFETCH(QByteArray, bytes);

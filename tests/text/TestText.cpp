@@ -34,8 +34,11 @@ class TestText : public QObject
 
 private slots:
     void canonicalEquivalence();
+    void longTextsNormalisedAsAWhole_data();
+    void longTextsNormalisedAsAWhole();
     void folding_data();
     void folding();
+    void foldingOfEveryLatinCharacter();
     void nameKeys_data();
     void nameKeys();
     void namesMatch_data();
@@ -43,6 +46,8 @@ private slots:
     void splitting_data();
     void splitting();
     void charactersAreGraphemes();
+    void charactersCutAsTheSegmenterCuts_data();
+    void charactersCutAsTheSegmenterCuts();
     void peopleInScalarOrder();
     void clientsInLocaleOrder();
 };
@@ -53,6 +58,30 @@ void TestText::canonicalEquivalence()
     QCOMPARE(nfc(decomposedEte), QStringLiteral("Été"));
     QVERIFY(!textEquals(QStringLiteral("Été"), QStringLiteral("Ete")));
     QVERIFY(!textEquals(QStringLiteral("a"), QStringLiteral("A")));
+}
+
+void TestText::longTextsNormalisedAsAWhole_data()
+{
+    QTest::addColumn<QString>("unit");
+    QTest::newRow("accent after its letter") << QString("e") + QChar(0x301);
+    QTest::newRow("marks reordered") << QString("a") + QChar(0x302) + QChar(0x323);
+    QTest::newRow("Hangul syllable from its letters") << QString(QChar(0x1100)) + QChar(0x1161) + QChar(0x11A8);
+    QTest::newRow("vowel sign from two") << QString(QChar(0xB15)) + QChar(0xB47) + QChar(0xB3E);
+    QTest::newRow("composed letters decomposed") << QString(QChar(0xE9)) + QChar(0x1E69);
+}
+
+// Long texts are normalised in pieces; whatever falls at a cut, the result is that
+// of the whole text.
+void TestText::longTextsNormalisedAsAWhole()
+{
+    QFETCH(QString, unit);
+    for (int shift = 0; shift < 4; ++shift) {
+        const QString piece = unit + QString(QChar(0x1F600)) + "b ";
+        const QString text = QString("x").repeated(shift) + piece.repeated(900);
+        for (const auto form : {QString::NormalizationForm_C, QString::NormalizationForm_D})
+            QCOMPARE(normalizedInPieces(text, form), text.normalized(form));
+        QCOMPARE(nameKey(text), QString("x").repeated(shift) + nameKey(piece).repeated(900));
+    }
 }
 
 void TestText::folding_data()
@@ -72,6 +101,26 @@ void TestText::folding()
     QFETCH(QString, folded);
     QCOMPARE(foldCaseAndDiacritics(text), folded);
     QCOMPARE(foldedTrimmed(text), folded.trimmed());
+}
+
+// Each character below U+0300 is folded on its own, the rest through the normaliser:
+// a text of all of them, marks and other scripts between, folds as a whole would.
+void TestText::foldingOfEveryLatinCharacter()
+{
+    QString text;
+    for (char16_t c = 0x20; c < 0x300; ++c) {
+        text += QChar(c);
+        if (c % 7 == 0)
+            text += QStringLiteral("\u0323\u0301");
+        if (c % 11 == 0)
+            text += QStringLiteral("\u0915\u093F\uAC00\U0001F600");
+    }
+    QString stripped;
+    for (const QChar c : text.normalized(QString::NormalizationForm_D)) {
+        if (c.category() != QChar::Mark_NonSpacing && c.category() != QChar::Mark_Enclosing)
+            stripped += c;
+    }
+    QCOMPARE(foldCaseAndDiacritics(text), stripped.toCaseFolded().normalized(QString::NormalizationForm_C));
 }
 
 void TestText::nameKeys_data()
@@ -173,6 +222,30 @@ void TestText::charactersAreGraphemes()
     QVERIFY(!clientNamesMatch(ka3, ka3 + QStringLiteral("\u093F")));
     QVERIFY(!clientNamesMatch(ka3 + QStringLiteral("\u093F"), ka3));
     QVERIFY(clientNamesMatch(ka3, ka3 + QStringLiteral("\u092A\u093F")));
+}
+
+void TestText::charactersCutAsTheSegmenterCuts_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::newRow("ASCII and Latin letters") << QStringLiteral("Caf\u00E9 d\u2019Orsay, \u0153uvre \u01C4");
+    QTest::newRow("CR LF is one") << QStringLiteral("a\r\nb\n\rc\r");
+    QTest::newRow("accents after ASCII") << QStringLiteral("e\u0301te\u0301 a\u0308\u0323b");
+    QTest::newRow("vowel sign after ASCII") << QStringLiteral("k\u093Fx\u0915\u093F");
+    QTest::newRow("prefixed number sign before digits") << QStringLiteral("a\u0600123 \u06DDx");
+    QTest::newRow("joiners and emoji") << QStringLiteral("x\u200Dy \U0001F468\u200D\U0001F469 \u00A9\u200D\U0001F600");
+    QTest::newRow("flags after ASCII") << QStringLiteral("FR\U0001F1EB\U0001F1F7\U0001F1EB: ok");
+    QTest::newRow("Hangul letters") << QStringLiteral("a\u1100\u1161\u11A8b\uAC00\u11A8");
+    QTest::newRow("lone surrogates") << QString("a") + QChar(0xD800) + "b" + QChar(0xDC00);
+}
+
+// Cutting runs below U+0300 by hand gives the segmenter's characters.
+void TestText::charactersCutAsTheSegmenterCuts()
+{
+    QFETCH(QString, text);
+    QStringList cut;
+    forEachGrapheme(text, [&cut](QStringView character) { cut.append(character.toString()); });
+    QCOMPARE(cut, graphemes(text));
+    QCOMPARE(graphemeCount(text), graphemes(text).size());
 }
 
 void TestText::peopleInScalarOrder()
