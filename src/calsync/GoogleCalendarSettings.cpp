@@ -30,7 +30,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 // vdirsyncer's guide to keeping a Google account in step with a calendars folder.
-const QString setupGuide = u"https://vdirsyncer.pimutils.org/en/stable/config.html#google"_s;
+// How a Google account joins the desktop's calendars (GNOME's Online Accounts).
+const QString setupGuide = u"https://help.gnome.org/users/gnome-help/stable/accounts-add.html"_s;
 
 QLabel* makeText(const QString& text, TextStyle style, QWidget* parent)
 {
@@ -146,11 +147,11 @@ void GoogleCalendarSettings::buildConnectionSection(QWidget* content)
 {
     m_connectionSection = new FormSection(u"Connexion Google Agenda"_s, content);
     m_connectionSection->addWidget(makeText(
-        u"Ajoutez votre compte Google au dossier des agendas de cet ordinateur (par exemple avec vdirsyncer), "
-        u"puis autorisez KorvanelCalendar à l’utiliser."_s,
+        u"Ajoutez votre compte Google aux comptes en ligne des paramètres de cet ordinateur (ou au dossier des "
+        u"agendas avec vdirsyncer), puis autorisez KorvanelCalendar à y accéder."_s,
         TextStyle::body, nullptr));
 
-    auto* guide = new QLabel(u"<a href=\"%1\">Configurer Google avec vdirsyncer</a>"_s.arg(setupGuide));
+    auto* guide = new QLabel(u"<a href=\"%1\">Configurer Google dans Comptes en ligne</a>"_s.arg(setupGuide));
     guide->setObjectName(u"setupGuide"_s);
     guide->setTextFormat(Qt::RichText);
     guide->setOpenExternalLinks(true);

@@ -53,13 +53,15 @@ private slots:
                                     u"Sur cet ordinateur · Planning"_s, u"google · Planning"_s}));
         QCOMPARE(picker->currentText(), u"Sur cet ordinateur · Planning"_s);
 
-        QDir().mkpath(u"/tmp/shots"_s);
+        // Beside the test, in the build folder, to be looked at.
+        const QString shots = QDir::currentPath() + u"/shots"_s;
+        QVERIFY(QDir().mkpath(shots));
         QTest::qWait(50);
-        QVERIFY(page.grab().save(u"/tmp/shots/google-agenda-eds-and-vdir.png"_s));
+        QVERIFY(page.grab().save(shots + u"/google-agenda-eds-and-vdir.png"_s));
         picker->showPopup();
         QTest::qWait(50);
         QWidget* popup = picker->view()->window();
-        QVERIFY(popup->grab().save(u"/tmp/shots/google-agenda-eds-and-vdir-list.png"_s));
+        QVERIFY(popup->grab().save(shots + u"/google-agenda-eds-and-vdir-list.png"_s));
         picker->hidePopup();
     }
 
