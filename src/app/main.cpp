@@ -1,3 +1,4 @@
+#include "app/FormatsLocale.h"
 #include "app/TessaroApp.h"
 
 #include <QApplication>
@@ -6,6 +7,7 @@ int main(int argc, char* argv[])
 {
     TessaroApp::setApplicationIdentity();
     QApplication application(argc, argv);
+    useFormatsLocale();
     TessaroApp tessaro;
     tessaro.showMainWindow();
     return application.exec();

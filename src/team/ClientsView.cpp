@@ -36,11 +36,8 @@ ClientsView::ClientsView(Store& store, QWidget* parent) : QWidget(parent), m_sto
     // The cards draw their hover shadow and enlargement beyond their frame, so the
     // grid spreads over the column's padding by that room and the other rows are
     // padded back in: the cards still line up with the header and the search bar.
-    QVBoxLayout* column = scrollingColumn(this);
     const QMargins room = ClientCard::outset();
-    const QMargins padding = column->contentsMargins();
-    column->setContentsMargins(padding.left() - room.left(), padding.top(), padding.right() - room.right(),
-                               qMax(0, padding.bottom() - room.bottom()));
+    QVBoxLayout* column = scrollingColumn(this, QMargins(room.left(), 0, room.right(), room.bottom()));
     column->setSpacing(qMax(0, column->spacing() - room.top()));
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(room.left(), 0, room.right(), 0);
@@ -59,9 +56,9 @@ ClientsView::ClientsView(Store& store, QWidget* parent) : QWidget(parent), m_sto
     m_search = new SearchCapsule(QStringLiteral("Rechercher un client"), this);
     rows->addWidget(m_search);
 
-    m_empty = new EmptyPanel(QStringLiteral("Aucun client pour le moment"),
-                             QStringLiteral("Ajoutez vos clients avec le bouton +."), QStringLiteral("building.2"),
-                             this);
+    m_empty =
+        new EmptyPanel(QStringLiteral("Aucun client pour le moment"),
+                       QStringLiteral("Ajoutez vos clients avec le bouton +."), QStringLiteral("building.2"), this);
     rows->addWidget(m_empty);
 
     m_grid = new QWidget(this);
@@ -143,8 +140,8 @@ void ClientsView::confirmDelete(const Client& client)
 
 void ClientsView::startImport()
 {
-    const QString path = Dialogs::instance().openFile(this, QStringLiteral("Importer des clients"),
-                                                      clientImportFilters());
+    const QString path =
+        Dialogs::instance().openFile(this, QStringLiteral("Importer des clients"), clientImportFilters());
     if (path.isEmpty())
         return;
     importClients(path);
@@ -178,11 +175,11 @@ void ClientsView::showImportOutcome()
     }
     if (!m_pendingMerge)
         return;
-    const int answer = Dialogs::instance().ask(
-        this, QStringLiteral("Importer ces clients ?"), mergeSummary(m_pendingMerge),
-        {{QStringLiteral("Tout importer"), Dialogs::Button::Role::normal},
-         {QStringLiteral("Renommer et compléter seulement"), Dialogs::Button::Role::normal},
-         {QStringLiteral("Annuler"), Dialogs::Button::Role::cancel}});
+    const int answer =
+        Dialogs::instance().ask(this, QStringLiteral("Importer ces clients ?"), mergeSummary(m_pendingMerge),
+                                {{QStringLiteral("Tout importer"), Dialogs::Button::Role::normal},
+                                 {QStringLiteral("Renommer et compléter seulement"), Dialogs::Button::Role::normal},
+                                 {QStringLiteral("Annuler"), Dialogs::Button::Role::cancel}});
     if (answer == 0)
         applyPendingMerge();
     else if (answer == 1)
