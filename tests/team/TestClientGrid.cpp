@@ -3,6 +3,8 @@
 
 #include "team/ClientCard.h"
 #include "team/ClientsView.h"
+#include "team/PersonCard.h"
+#include "team/TeamView.h"
 #include "ui/LazyCardGrid.h"
 #include "ui/SearchCapsule.h"
 
@@ -169,6 +171,42 @@ private slots:
         for (ClientCard* card : view.cards())
             QVERIFY(before.contains(card));
         QVERIFY(view.cards().first()->isVisible());
+    }
+
+    // The team grid is made the same way: the cards near the view, as tall as
+    // they need, and reused by a search.
+    void aLargeTeamMakesTheCardsInViewInOrder()
+    {
+        QList<Person> people;
+        for (int i = 0; i < 400; ++i)
+            people.append(makePerson(QStringLiteral("Personne %1").arg(i, 3, 10, QLatin1Char('0')),
+                                     i % 4 ? QStringLiteral("Régie")
+                                           : QStringLiteral("Cheffe opératrice et directrice de la photographie"),
+                                     i % 2 ? QStringLiteral("p%1@studio.fr").arg(i) : QString(),
+                                     i % 3 ? QString() : QStringLiteral("06 00 00 00 00")));
+        m_fx.store->setPeople(people);
+        TeamView view(*m_fx.store);
+        view.resize(1040, 680);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QCoreApplication::processEvents();
+        const QList<Person> shown = view.shownPeople();
+        const QList<PersonCard*> cards = view.cards();
+        QVERIFY2(cards.size() < 100, qPrintable(QString::number(cards.size())));
+        for (int i = 0; i < cards.size(); ++i) {
+            QCOMPARE(cards[i]->person().id, shown[i].id);
+            QCOMPARE(cards[i]->height(), cards[i]->heightForWidth(cards[i]->width()));
+            QCOMPARE(bool(cards[i]->emailLabel()), !shown[i].email.isEmpty());
+        }
+        QTest::keyClicks(view.searchField(), QStringLiteral("Personne 39"));
+        QCoreApplication::processEvents();
+        const QList<PersonCard*> hits = view.cards();
+        QCOMPARE(hits.size(), 10);
+        for (int i = 0; i < hits.size(); ++i) {
+            QCOMPARE(hits[i]->person().name, QStringLiteral("Personne 39%1").arg(i));
+            QVERIFY(cards.contains(hits[i]));
+            QCOMPARE(hits[i]->height(), hits[i]->heightForWidth(hits[i]->width()));
+        }
     }
 
     // A card shown again for another client is that client's, at rest.
