@@ -29,7 +29,7 @@ namespace {
 // The screen's size in the main window at its minimum size, without the sidebar.
 const QSize screenSize(1040, 680);
 
-Timing key50, key5000, open50, open5000;
+Timing key50, key5000, open50, open5000, replace50, replace5000;
 
 QByteArray logoBytes(int seed)
 {
@@ -121,6 +121,25 @@ void openFor(benchmark::State& state, int count, Timing& timing)
     }
 }
 
+// The whole list replaced while the screen is open, as "Tout importer" does,
+// up to the repainted screen.
+void replaceFor(benchmark::State& state, int count, Timing& timing)
+{
+    Screen screen(count);
+    auto view = openScreen(screen.store);
+    const QList<Client> first = screen.store.clients();
+    QList<Client> second = first;
+    for (Client& client : second)
+        client.name += QStringLiteral(" SARL");
+    bool toggle = false;
+    timed(state, timing, [&] {
+        screen.store.setClients(toggle ? first : second);
+        toggle = !toggle;
+        QCoreApplication::processEvents();
+        view->repaint();
+    });
+}
+
 void BM_Key50(benchmark::State& state)
 {
     typeKeys(state, 50, key50);
@@ -138,12 +157,24 @@ void BM_Open5000(benchmark::State& state)
     openFor(state, 5000, open5000);
 }
 
+void BM_Replace50(benchmark::State& state)
+{
+    replaceFor(state, 50, replace50);
+}
+
+void BM_Replace5000(benchmark::State& state)
+{
+    replaceFor(state, 5000, replace5000);
+}
+
 } // namespace
 
 BENCHMARK(BM_Key50)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_Key5000)->Unit(benchmark::kMillisecond)->Iterations(40);
 BENCHMARK(BM_Open50)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_Open5000)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Replace50)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_Replace5000)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 int main(int argc, char** argv)
 {
@@ -164,5 +195,9 @@ int main(int argc, char** argv)
         std::printf("opening to first paint, 5,000 clients / 50 clients: %.2f (%.1f ms / %.1f ms)\n",
                     open5000.perIteration() / open50.perIteration(), open5000.perIteration() * 1e3,
                     open50.perIteration() * 1e3);
+    if (replace50.iterations && replace5000.iterations)
+        std::printf("list replaced with the screen open, 5,000 clients / 50 clients: %.2f (%.1f ms / %.1f ms)\n",
+                    replace5000.perIteration() / replace50.perIteration(), replace5000.perIteration() * 1e3,
+                    replace50.perIteration() * 1e3);
     return 0;
 }
