@@ -1,11 +1,13 @@
-# The two set-up commands of the README: `make run` and `make test`.
+# The two set-up commands of the README: `make run` and `make test`; `make
+# install` puts the application, its menu entry and its icon under PREFIX.
 BUILD       ?= build
 BUILD_BENCH ?= build-release
 BUILD_FUZZ  ?= build-fuzz
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+PREFIX      ?= $(HOME)/.local
 
-.PHONY: deps run build release test bench fuzz format clean
+.PHONY: deps run app install build release test bench fuzz format clean
 
 deps:
 	@bash scripts/install-deps
@@ -22,8 +24,15 @@ $(BUILD_BENCH)/build.ninja:
 release: deps $(BUILD_BENCH)/build.ninja
 	cmake --build $(BUILD_BENCH) -j $(JOBS)
 
-run: release
+# The application alone, without the tests and benchmarks.
+app: deps $(BUILD_BENCH)/build.ninja
+	cmake --build $(BUILD_BENCH) -j $(JOBS) --target KorvanelCalendar
+
+run: app
 	./$(BUILD_BENCH)/KorvanelCalendar
+
+install: app
+	cmake --install $(BUILD_BENCH) --prefix $(PREFIX)
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)

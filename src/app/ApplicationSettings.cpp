@@ -26,7 +26,7 @@ ApplicationSettings::ApplicationSettings(Store& store, Branding& branding, Googl
     tabBar()->setExpanding(false);
     tabBar()->setDrawBase(true);
 
-    auto* brandingPage = new BrandingView(branding, versionLine(), [] { openUserManual(); });
+    auto* brandingPage = new BrandingView(branding, versionLine(), [this] { openUserManual(window()); });
     addTab(brandingPage, QStringLiteral("Personnalisation"));
     brandingPage->setProperty(symbolProperty, QStringLiteral("paintpalette"));
 

@@ -7,7 +7,8 @@ class RootView;
 class Store;
 
 // The main window "KorvanelCalendar" (at least 1280 × 680) with RootView and
-// the menus. The settings window and the About dialog are the application's:
+// the menus. It opens at the size, place and maximised state it was closed
+// with (kept in the preferences store). The settings window and the About dialog are the application's:
 // the window only asks for them.
 class MainWindow : public QMainWindow
 {

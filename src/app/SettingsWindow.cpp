@@ -4,10 +4,10 @@
 #include "branding/AppLogo.h"
 
 #include <QLocale>
+#include <QShortcut>
 #include <QVBoxLayout>
 
-SettingsWindow::SettingsWindow(Store& store, Branding& branding, GoogleCalendarConnection& calendars,
-                               QWidget* parent)
+SettingsWindow::SettingsWindow(Store& store, Branding& branding, GoogleCalendarConnection& calendars, QWidget* parent)
     : QWidget(parent, Qt::Window), m_settings(new ApplicationSettings(store, branding, calendars, this))
 {
     // Titled after the open tab, like the settings windows of the desktop the
@@ -21,4 +21,8 @@ SettingsWindow::SettingsWindow(Store& store, Branding& branding, GoogleCalendarC
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 8, 0, 0);
     layout->addWidget(m_settings);
+
+    // Closed from the keyboard as the desktop's other preference windows are.
+    new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &QWidget::close);
+    new QShortcut(QKeySequence::Close, this, this, &QWidget::close);
 }

@@ -1,11 +1,43 @@
 #include "app/UserManual.h"
 
+#include "platform/Dialogs.h"
 #include "platform/PrivateTempFolder.h"
 
-#include <QDesktopServices>
+#include <QCoreApplication>
 #include <QFile>
+#include <QPointer>
+#include <QProcess>
 #include <QSaveFile>
-#include <QUrl>
+#include <QWidget>
+
+namespace {
+
+// xdg-open waits for the viewer it starts and fails (exit 3 or 4) when the
+// desktop has no application for the file, or when the one it has does not run.
+void openWithDesktop(const QString& path, QWidget* parent)
+{
+    auto* opener = new QProcess(QCoreApplication::instance());
+    opener->setStandardOutputFile(QProcess::nullDevice());
+    opener->setStandardErrorFile(QProcess::nullDevice());
+    const QPointer<QWidget> over(parent);
+    const auto report = [over, path] {
+        Dialogs::instance().inform(over, QStringLiteral("Notice d’utilisation"), userManualNotOpenedText(path));
+    };
+    QObject::connect(opener, &QProcess::finished, opener, [opener, report](int code, QProcess::ExitStatus status) {
+        opener->deleteLater();
+        if (status != QProcess::NormalExit || code != 0)
+            report();
+    });
+    QObject::connect(opener, &QProcess::errorOccurred, opener, [opener, report](QProcess::ProcessError error) {
+        if (error != QProcess::FailedToStart)
+            return;
+        opener->deleteLater();
+        report();
+    });
+    opener->start(QStringLiteral("xdg-open"), {path});
+}
+
+} // namespace
 
 std::optional<QString> userManualPath()
 {
@@ -16,7 +48,14 @@ std::optional<QString> userManualPath()
     return *folder + QStringLiteral("/Notice KorvanelCalendar.pdf");
 }
 
-void openUserManual()
+QString userManualNotOpenedText(const QString& path)
+{
+    return QStringLiteral("Aucune application n’a pu ouvrir la notice. Installez un lecteur de PDF, ou ouvrez ce "
+                          "fichier vous-même :\n")
+           + path;
+}
+
+void openUserManual(QWidget* parent)
 {
     QFile resource(QStringLiteral(":/Notice"));
     if (!resource.open(QIODevice::ReadOnly)) {
@@ -32,5 +71,5 @@ void openUserManual()
         copy.write(resource.readAll());
         copy.commit();
     }
-    QDesktopServices::openUrl(QUrl::fromLocalFile(*path));
+    openWithDesktop(*path, parent);
 }

@@ -6,6 +6,7 @@
 #include "ui/StoredImage.h"
 #include "text/NameKey.h"
 
+#include <QHash>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QPainterPath>
@@ -90,7 +91,32 @@ QRectF ClientBanner::bannerBox(const QRectF& area)
                   size.height());
 }
 
+QImage ClientBanner::logoImage(const Client& client)
+{
+    switch (contentFor(client)) {
+    case Content::storedLogo:
+        return StoredImage::decoded(*client.logo);
+    case Content::builtInLogo: {
+        // A few images shared by many clients: read once each.
+        static QHash<QString, QImage> builtIn;
+        const QString name = *builtInLogoName(client.name);
+        auto found = builtIn.constFind(name);
+        if (found == builtIn.constEnd())
+            found = builtIn.insert(name, QImage(builtInImagePath(name)));
+        return *found;
+    }
+    case Content::monogram:
+        break;
+    }
+    return QImage();
+}
+
 void ClientBanner::paint(QPainter& painter, const QRectF& area, const Client& client)
+{
+    paint(painter, area, client, logoImage(client));
+}
+
+void ClientBanner::paint(QPainter& painter, const QRectF& area, const Client& client, const QImage& logo)
 {
     const QRectF box = bannerBox(area);
     painter.save();
@@ -99,17 +125,10 @@ void ClientBanner::paint(QPainter& painter, const QRectF& area, const Client& cl
     QPainterPath clip;
     clip.addRoundedRect(box, cornerRadius, cornerRadius);
     painter.setClipPath(clip, Qt::IntersectClip);
-    switch (contentFor(client)) {
-    case Content::storedLogo:
-        paintLogo(painter, box, StoredImage::decoded(*client.logo));
-        break;
-    case Content::builtInLogo:
-        paintLogo(painter, box, QImage(builtInImagePath(*builtInLogoName(client.name))));
-        break;
-    case Content::monogram:
+    if (contentFor(client) == Content::monogram)
         paintMonogram(painter, box, client.name);
-        break;
-    }
+    else
+        paintLogo(painter, box, logo);
     painter.restore();
 }
 

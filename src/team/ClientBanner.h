@@ -26,6 +26,11 @@ public:
     static QRectF bannerBox(const QRectF& area);
     // Draws the banner of `client` in the 2.5 : 1 box of `area`.
     static void paint(QPainter& painter, const QRectF& area, const Client& client);
+    // The same with the logo already decoded by logoImage().
+    static void paint(QPainter& painter, const QRectF& area, const Client& client, const QImage& logo);
+    // The stored or built-in logo the banner shows, decoded (null for a
+    // monogram, or bytes that are no image).
+    static QImage logoImage(const Client& client);
 
     static constexpr qreal aspectRatio = 2.5;
 

@@ -9,6 +9,8 @@
 #include "ui/CardPanel.h"
 
 #include <QEnterEvent>
+#include <QGuiApplication>
+#include <QHash>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -33,9 +35,52 @@ constexpr int shadowBlur = 12;
 constexpr int shadowOffset = 6;
 constexpr qreal hoverScale = 1.015;
 
-QFont nameFont()
+QFont cardNameFont()
 {
     return roundedFont(15, QFont::DemiBold);
+}
+
+// The fonts' measures, taken once: every card of a long list is measured
+// before it is made. Taken again when the application's font changes.
+struct CardMetrics
+{
+    QFont appFont;
+    QFont nameFont;
+    QFontMetricsF name{QFont()};
+    qreal nameLine = 0;
+    qreal captionLine = 0;
+    qreal pill = 0;
+    mutable QHash<char16_t, qreal> advances;
+};
+
+const CardMetrics& cardMetrics()
+{
+    static CardMetrics metrics;
+    static bool taken = false;
+    const QFont appFont = QGuiApplication::font();
+    if (!taken || !(metrics.appFont == appFont)) {
+        metrics.appFont = appFont;
+        metrics.nameFont = cardNameFont();
+        metrics.name = QFontMetricsF(metrics.nameFont);
+        metrics.nameLine = metrics.name.lineSpacing();
+        metrics.captionLine = QFontMetricsF(textStyleFont(TextStyle::caption)).lineSpacing();
+        metrics.pill = QFontMetricsF(textStyleFont(TextStyle::caption2)).height() + 6;
+        metrics.advances.clear();
+        taken = true;
+    }
+    return metrics;
+}
+
+qreal infoHeight(const Client& client, int nameLines, const CardMetrics& metrics)
+{
+    qreal height = nameLines * metrics.nameLine;
+    if (!client.email.isEmpty())
+        height += lineGap + metrics.captionLine;
+    if (!client.phone.isEmpty())
+        height += lineGap + metrics.captionLine;
+    if (client.dailyRate)
+        height += lineGap + metrics.pill;
+    return qMax(minimumInfoHeight, height);
 }
 
 qreal bannerHeight(qreal cardWidth)
@@ -51,10 +96,9 @@ QColor withAlpha(QColor colour, qreal factor)
 
 QColor mix(const QColor& a, const QColor& b, qreal t)
 {
-    return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
-                            float(a.greenF() + (b.greenF() - a.greenF()) * t),
-                            float(a.blueF() + (b.blueF() - a.blueF()) * t),
-                            float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
+    return QColor::fromRgbF(
+        float(a.redF() + (b.redF() - a.redF()) * t), float(a.greenF() + (b.greenF() - a.greenF()) * t),
+        float(a.blueF() + (b.blueF() - a.blueF()) * t), float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
 // Three box blurs of the alpha channel approach a Gaussian of the shadow's radius.
@@ -114,8 +158,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor::fromRgbF(0, 0, 0, 0.5f));
         painter.drawEllipse(QRectF(0, 0, menuSide, menuSide));
-        SymbolIcon::paint(painter, QRectF(5, 5, menuSide - 10, menuSide - 10), QStringLiteral("ellipsis"),
-                          Qt::white);
+        SymbolIcon::paint(painter, QRectF(5, 5, menuSide - 10, menuSide - 10), QStringLiteral("ellipsis"), Qt::white);
     }
 
 private:
@@ -131,7 +174,8 @@ struct ClientCard::Lines
     qreal infoHeight = 0;
 };
 
-ClientCard::ClientCard(const Client& client, QWidget* parent) : QWidget(parent), m_client(client)
+ClientCard::ClientCard(const Client& client, QWidget* parent)
+    : QWidget(parent), m_client(client), m_logo(ClientBanner::logoImage(client))
 {
     QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     policy.setHeightForWidth(true);
@@ -140,7 +184,8 @@ ClientCard::ClientCard(const Client& client, QWidget* parent) : QWidget(parent),
     setCursor(Qt::PointingHandCursor);
 
     m_menu = new MenuCircle(this);
-    m_menu->setMenu(cardMenu(this, [this] { emit editRequested(); }, [this] { emit deleteRequested(); }));
+    m_menu->setMenu(cardMenu(
+        this, [this] { emit editRequested(); }, [this] { emit deleteRequested(); }));
 
     m_animation = new QVariantAnimation(this);
     m_animation->setDuration(150);
@@ -179,21 +224,33 @@ QString ClientCard::rateText() const
     return m_client.dailyRate ? rateText(*m_client.dailyRate) : QString();
 }
 
+void ClientCard::setClient(const Client& client)
+{
+    m_client = client;
+    m_logo = ClientBanner::logoImage(client);
+    m_animation->stop();
+    m_hovering = false;
+    m_pressed = false;
+    m_progress = 0;
+    m_menu->setOpacity(0.55);
+    update();
+}
+
 QRectF ClientCard::cardRect() const
 {
     return QRectF(rect()).marginsRemoved(outset().toMarginsF());
 }
 
-ClientCard::Lines ClientCard::layoutLines(qreal textWidth) const
+ClientCard::Lines ClientCard::layoutLines(const Client& client, qreal textWidth)
 {
+    const CardMetrics& metrics = cardMetrics();
     Lines lines;
-    const QFontMetricsF nameMetrics(nameFont());
-    lines.nameLineHeight = nameMetrics.lineSpacing();
-    lines.captionLineHeight = QFontMetricsF(textStyleFont(TextStyle::caption)).lineSpacing();
-    lines.pillHeight = QFontMetricsF(textStyleFont(TextStyle::caption2)).height() + 6;
+    lines.nameLineHeight = metrics.nameLine;
+    lines.captionLineHeight = metrics.captionLine;
+    lines.pillHeight = metrics.pill;
 
     // At most two lines; the second is cut with an ellipsis when the name goes on.
-    QTextLayout layout(m_client.name, nameFont());
+    QTextLayout layout(client.name, metrics.nameFont);
     QTextOption option;
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     layout.setTextOption(option);
@@ -203,39 +260,74 @@ ClientCard::Lines ClientCard::layoutLines(qreal textWidth) const
         if (!line.isValid())
             break;
         line.setLineWidth(qMax<qreal>(1, textWidth));
-        const QString rest = m_client.name.mid(line.textStart());
+        const QString rest = client.name.mid(line.textStart());
         if (i == 1) {
-            lines.name << nameMetrics.elidedText(rest, Qt::ElideRight, textWidth);
+            lines.name << metrics.name.elidedText(rest, Qt::ElideRight, textWidth);
         } else {
-            lines.name << m_client.name.mid(line.textStart(), line.textLength());
+            lines.name << client.name.mid(line.textStart(), line.textLength());
         }
     }
     layout.endLayout();
     if (lines.name.isEmpty())
         lines.name << QString();
-
-    qreal height = lines.name.size() * lines.nameLineHeight;
-    if (showsEmail())
-        height += lineGap + lines.captionLineHeight;
-    if (showsPhone())
-        height += lineGap + lines.captionLineHeight;
-    if (m_client.dailyRate)
-        height += lineGap + lines.pillHeight;
-    lines.infoHeight = qMax(minimumInfoHeight, height);
+    lines.infoHeight = infoHeight(client, int(lines.name.size()), metrics);
     return lines;
 }
 
-qreal ClientCard::cardHeight(qreal cardWidth) const
+QFont ClientCard::nameFont()
 {
-    const Lines lines = layoutLines(cardWidth - 2 * padding);
-    return padding + bannerHeight(cardWidth) + gap + lines.infoHeight + padding;
+    return cardNameFont();
+}
+
+int ClientCard::nameLineCount(const QString& name, qreal textWidth)
+{
+    const CardMetrics& metrics = cardMetrics();
+    // Most names are plain text far from the line's end: the sum of their
+    // characters' advances, kerning aside, tells. Near the end, or with marks,
+    // controls or other scripts, the name is laid out as it is drawn.
+    qsizetype end = name.size();
+    while (end > 0 && name.at(end - 1).isSpace())
+        --end;
+    qreal sum = 0;
+    bool plain = true;
+    for (qsizetype i = 0; i < end && plain; ++i) {
+        const QChar c = name.at(i);
+        const char16_t unit = c.unicode();
+        if (unit < 0x20 || unit > 0x24F || c.isMark() || c.category() == QChar::Separator_Line
+            || c.category() == QChar::Separator_Paragraph) {
+            plain = false;
+            break;
+        }
+        auto found = metrics.advances.constFind(unit);
+        if (found == metrics.advances.constEnd())
+            found = metrics.advances.insert(unit, metrics.name.horizontalAdvance(c));
+        sum += *found;
+    }
+    if (plain && sum <= textWidth * 0.9)
+        return 1;
+    if (plain && sum >= textWidth * 1.1)
+        return 2;
+    Client exact;
+    exact.name = name;
+    return int(layoutLines(exact, textWidth).name.size());
+}
+
+qreal ClientCard::cardHeight(const Client& client, qreal cardWidth)
+{
+    const int nameLines = nameLineCount(client.name, cardWidth - 2 * padding);
+    return padding + bannerHeight(cardWidth) + gap + infoHeight(client, nameLines, cardMetrics()) + padding;
+}
+
+int ClientCard::heightFor(const Client& client, int width)
+{
+    const QMargins out = outset();
+    const qreal cardWidth = width - out.left() - out.right();
+    return int(std::ceil(cardHeight(client, cardWidth))) + out.top() + out.bottom();
 }
 
 int ClientCard::heightForWidth(int width) const
 {
-    const QMargins out = outset();
-    const qreal cardWidth = width - out.left() - out.right();
-    return int(std::ceil(cardHeight(cardWidth))) + out.top() + out.bottom();
+    return heightFor(m_client, width);
 }
 
 QSize ClientCard::sizeHint() const
@@ -359,11 +451,11 @@ void ClientCard::paintEvent(QPaintEvent*)
     paintCard(painter, card, radius, mix(cardOutline(), hoverOutline, m_progress), 1 + 0.5 * m_progress, 0.75);
 
     const qreal contentWidth = card.width() - 2 * padding;
-    ClientBanner::paint(painter, QRectF(card.left() + padding, card.top() + padding, contentWidth,
-                                        bannerHeight(card.width())),
-                        m_client);
+    ClientBanner::paint(painter,
+                        QRectF(card.left() + padding, card.top() + padding, contentWidth, bannerHeight(card.width())),
+                        m_client, m_logo);
 
-    const Lines lines = layoutLines(contentWidth);
+    const Lines lines = layoutLines(m_client, contentWidth);
     const qreal left = card.left() + padding;
     qreal y = card.top() + padding + bannerHeight(card.width()) + gap;
 

@@ -24,7 +24,16 @@ public:
     explicit ClientCard(const Client& client, QWidget* parent = nullptr);
 
     const Client& client() const { return m_client; }
+    // Shows another client (or the same one changed), at rest; its logo is
+    // decoded here, not at each paint.
+    void setClient(const Client& client);
     static QMargins outset();
+    // The height of the card of `client` when the widget is `width` wide.
+    static int heightFor(const Client& client, int width);
+    // The lines (one or two) the name takes in `textWidth` under the banner,
+    // in nameFont().
+    static int nameLineCount(const QString& name, qreal textWidth);
+    static QFont nameFont();
 
     bool isHovering() const { return m_hovering; }
     void setHovering(bool hovering);
@@ -58,13 +67,14 @@ protected:
 
 private:
     struct Lines;
-    Lines layoutLines(qreal textWidth) const;
-    qreal cardHeight(qreal cardWidth) const;
+    static Lines layoutLines(const Client& client, qreal textWidth);
+    static qreal cardHeight(const Client& client, qreal cardWidth);
     bool insideCard(const QPointF& point) const;
     void placeMenu();
     void paintShadow(QPainter& painter, const QRectF& card);
 
     Client m_client;
+    QImage m_logo;
     bool m_hovering = false;
     qreal m_progress = 0; // 0 at rest, 1 hovered; animated
     bool m_pressed = false;

@@ -6,7 +6,7 @@
 #include "model/Store.h"
 #include "platform/Dialogs.h"
 #include "platform/SymbolIcon.h"
-#include "ui/AdaptiveGridLayout.h"
+#include "ui/LazyCardGrid.h"
 #include "platform/ChosenFile.h"
 #include "team/ClientCard.h"
 #include "team/ClientEditor.h"
@@ -36,11 +36,8 @@ ClientsView::ClientsView(Store& store, QWidget* parent) : QWidget(parent), m_sto
     // The cards draw their hover shadow and enlargement beyond their frame, so the
     // grid spreads over the column's padding by that room and the other rows are
     // padded back in: the cards still line up with the header and the search bar.
-    QVBoxLayout* column = scrollingColumn(this);
     const QMargins room = ClientCard::outset();
-    const QMargins padding = column->contentsMargins();
-    column->setContentsMargins(padding.left() - room.left(), padding.top(), padding.right() - room.right(),
-                               qMax(0, padding.bottom() - room.bottom()));
+    QVBoxLayout* column = scrollingColumn(this, QMargins(room.left(), 0, room.right(), room.bottom()));
     column->setSpacing(qMax(0, column->spacing() - room.top()));
     auto* rows = new QVBoxLayout;
     rows->setContentsMargins(room.left(), 0, room.right(), 0);
@@ -59,15 +56,25 @@ ClientsView::ClientsView(Store& store, QWidget* parent) : QWidget(parent), m_sto
     m_search = new SearchCapsule(QStringLiteral("Rechercher un client"), this);
     rows->addWidget(m_search);
 
-    m_empty = new EmptyPanel(QStringLiteral("Aucun client pour le moment"),
-                             QStringLiteral("Ajoutez vos clients avec le bouton +."), QStringLiteral("building.2"),
-                             this);
+    m_empty =
+        new EmptyPanel(QStringLiteral("Aucun client pour le moment"),
+                       QStringLiteral("Ajoutez vos clients avec le bouton +."), QStringLiteral("building.2"), this);
     rows->addWidget(m_empty);
 
-    m_grid = new QWidget(this);
-    m_gridLayout = new AdaptiveGridLayout(220, 320, 18, 18, m_grid);
-    m_gridLayout->setItemOutset(room);
-    m_gridLayout->setContentsMargins(room);
+    LazyCardGrid::Source cards;
+    cards.make = [this](QWidget* parent) {
+        auto* card = new ClientCard(Client{}, parent);
+        connect(card, &ClientCard::editRequested, this, [this, card] { openEditor(card->client()); });
+        connect(card, &ClientCard::deleteRequested, this, [this, card] { confirmDelete(card->client()); });
+        return card;
+    };
+    cards.bind = [this](QWidget* card, int index) {
+        static_cast<ClientCard*>(card)->setClient(m_sorted[m_shown[index]]);
+    };
+    cards.height = [this](int index, int width) { return cardHeight(m_shown[index], width); };
+    m_grid = new LazyCardGrid(220, 320, 18, 18, cards, this);
+    m_grid->setItemOutset(room);
+    m_grid->setContentsMargins(room);
     column->addWidget(m_grid);
     column->addStretch(1);
 
@@ -75,14 +82,22 @@ ClientsView::ClientsView(Store& store, QWidget* parent) : QWidget(parent), m_sto
     connect(m_new, &QPushButton::clicked, this, [this] { openEditor(newClientDraft()); });
     connect(m_search, &SearchCapsule::textEdited, this, [this](const QString& text) {
         m_query = text;
-        rebuildCards();
+        filterClients();
     });
     connect(&m_store, &Store::clientsChanged, this, [this] {
         updateHeader();
-        rebuildCards();
+        sortClients();
     });
     updateHeader();
-    rebuildCards();
+    sortClients();
+}
+
+QList<ClientCard*> ClientsView::cards() const
+{
+    QList<ClientCard*> result;
+    for (QWidget* card : m_grid->cards())
+        result.append(static_cast<ClientCard*>(card));
+    return result;
 }
 
 QList<Client> ClientsView::filteredClients(const QList<Client>& clients, const QString& query)
@@ -114,18 +129,49 @@ void ClientsView::updateHeader()
     m_empty->setVisible(m_store.clients().isEmpty());
 }
 
-void ClientsView::rebuildCards()
+// Sorting all the clients once and then keeping those that match gives the
+// order of filteredClients(): the sort is stable.
+void ClientsView::sortClients()
 {
-    discardCards(m_gridLayout, m_cards);
-    for (const Client& client : filteredClients()) {
-        auto* card = new ClientCard(client, m_grid);
-        connect(card, &ClientCard::editRequested, this, [this, card] { openEditor(card->client()); });
-        connect(card, &ClientCard::deleteRequested, this, [this, card] { confirmDelete(card->client()); });
-        m_gridLayout->addWidget(card);
-        card->show();
-        m_cards.append(card);
+    m_sorted = sortClientsByName(m_store.clients());
+    m_searched.clear();
+    m_heights.fill(-1, m_sorted.size());
+    filterClients();
+}
+
+void ClientsView::filterClients()
+{
+    m_shown.clear();
+    m_shown.reserve(m_sorted.size());
+    if (m_query.isEmpty()) {
+        for (int i = 0; i < m_sorted.size(); ++i)
+            m_shown.append(i);
+    } else {
+        if (m_searched.size() != m_sorted.size()) {
+            m_searched.clear();
+            m_searched.reserve(m_sorted.size());
+            for (const Client& client : std::as_const(m_sorted))
+                m_searched.append(nfc(client.name + QLatin1Char(' ') + client.email + QLatin1Char(' ') + client.notes));
+        }
+        const QString needle = nfc(m_query);
+        for (int i = 0; i < m_searched.size(); ++i) {
+            if (m_searched[i].contains(needle, Qt::CaseInsensitive))
+                m_shown.append(i);
+        }
     }
-    m_grid->updateGeometry();
+    m_grid->setCount(int(m_shown.size()));
+}
+
+int ClientsView::cardHeight(int sortedIndex, int width)
+{
+    if (width != m_heightsWidth) {
+        m_heights.fill(-1, m_sorted.size());
+        m_heightsWidth = width;
+    }
+    int& height = m_heights[sortedIndex];
+    if (height < 0)
+        height = ClientCard::heightFor(m_sorted[sortedIndex], width);
+    return height;
 }
 
 void ClientsView::openEditor(const Client& client)
@@ -143,8 +189,8 @@ void ClientsView::confirmDelete(const Client& client)
 
 void ClientsView::startImport()
 {
-    const QString path = Dialogs::instance().openFile(this, QStringLiteral("Importer des clients"),
-                                                      clientImportFilters());
+    const QString path =
+        Dialogs::instance().openFile(this, QStringLiteral("Importer des clients"), clientImportFilters());
     if (path.isEmpty())
         return;
     importClients(path);
@@ -178,11 +224,11 @@ void ClientsView::showImportOutcome()
     }
     if (!m_pendingMerge)
         return;
-    const int answer = Dialogs::instance().ask(
-        this, QStringLiteral("Importer ces clients ?"), mergeSummary(m_pendingMerge),
-        {{QStringLiteral("Tout importer"), Dialogs::Button::Role::normal},
-         {QStringLiteral("Renommer et compléter seulement"), Dialogs::Button::Role::normal},
-         {QStringLiteral("Annuler"), Dialogs::Button::Role::cancel}});
+    const int answer =
+        Dialogs::instance().ask(this, QStringLiteral("Importer ces clients ?"), mergeSummary(m_pendingMerge),
+                                {{QStringLiteral("Tout importer"), Dialogs::Button::Role::normal},
+                                 {QStringLiteral("Renommer et compléter seulement"), Dialogs::Button::Role::normal},
+                                 {QStringLiteral("Annuler"), Dialogs::Button::Role::cancel}});
     if (answer == 0)
         applyPendingMerge();
     else if (answer == 1)

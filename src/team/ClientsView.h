@@ -10,10 +10,10 @@
 
 #include <optional>
 
-class AdaptiveGridLayout;
 class ClientCard;
 class ClientEditor;
 class EmptyPanel;
+class LazyCardGrid;
 class QLabel;
 class QPushButton;
 class SearchCapsule;
@@ -41,7 +41,10 @@ public:
     QPushButton* newClientButton() const { return m_new; }
     QLabel* subtitleLabel() const { return m_subtitle; }
     EmptyPanel* emptyPanel() const { return m_empty; }
-    QList<ClientCard*> cards() const { return m_cards; }
+    // The cards made for the clients shown near the visible part of the grid, in
+    // order; the grid makes no others.
+    QList<ClientCard*> cards() const;
+    LazyCardGrid* grid() const { return m_grid; }
     // The editor sheet while it is open.
     ClientEditor* editor() const;
 
@@ -63,7 +66,9 @@ public:
 
 private:
     void showImportOutcome();
-    void rebuildCards();
+    void sortClients();
+    void filterClients();
+    int cardHeight(int sortedIndex, int width);
     void updateHeader();
 
     Store& m_store;
@@ -77,8 +82,13 @@ private:
     QPushButton* m_new;
     SearchCapsule* m_search;
     EmptyPanel* m_empty;
-    QWidget* m_grid;
-    AdaptiveGridLayout* m_gridLayout;
-    QList<ClientCard*> m_cards;
+    LazyCardGrid* m_grid;
+    // The clients in name order, the texts searched in them (made at the first
+    // search), the indexes of those shown, and their card heights at one width.
+    QList<Client> m_sorted;
+    QStringList m_searched;
+    QList<int> m_shown;
+    QList<int> m_heights;
+    int m_heightsWidth = -1;
     QPointer<ClientEditor> m_editor;
 };

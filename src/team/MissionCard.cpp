@@ -71,11 +71,13 @@ MissionCard::MissionCard(const Mission& mission, const QList<Person>& people, QW
     title->setFont(textStyleFont(TextStyle::title2));
     title->setWordWrap(true);
     titleRow->addWidget(title, 1);
-    m_menu = cardMenuButton(this, [this] { emit editRequested(); }, [this] { emit deleteRequested(); });
+    m_menu = cardMenuButton(
+        this, [this] { emit editRequested(); }, [this] { emit deleteRequested(); });
     titleRow->addWidget(m_menu, 0, Qt::AlignVCenter);
     column->addLayout(titleRow);
 
-    symbolRow(column, this, QStringLiteral("calendar"), datesText(mission), KorTheme::orange(), textStyleFont(TextStyle::subheadline));
+    symbolRow(column, this, QStringLiteral("calendar"), datesText(mission), KorTheme::orange(),
+              textStyleFont(TextStyle::subheadline));
     if (!mission.location.isEmpty())
         m_location = symbolRow(column, this, QStringLiteral("mappin.and.ellipse"), mission.location,
                                KorTheme::secondaryText(), font());

@@ -82,7 +82,8 @@ MissionEditor::MissionEditor(Store& store, const Mission& mission, QWidget* pare
     form.addRow(m_conflictRow);
 
     auto* caption = secondaryLabel(
-        QStringLiteral("Les disponibilités non renseignées et en option doivent être validées avec vos collaborateurs."),
+        QStringLiteral(
+            "Les disponibilités non renseignées et en option doivent être validées avec vos collaborateurs."),
         this, TextWrap::words);
     caption->setFont(textStyleFont(TextStyle::caption));
     form.addRow(caption);

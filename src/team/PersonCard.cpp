@@ -13,39 +13,40 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-PersonCard::PersonCard(const Person& person, QWidget* parent) : CardPanel(18, parent), m_person(person)
+PersonCard::PersonCard(const Person& person, QWidget* parent) : CardPanel(18, parent)
 {
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(20, 20, 20, 20);
     column->setSpacing(16);
 
     auto* top = new QHBoxLayout;
-    top->addWidget(new PersonAvatar(person, this), 0, Qt::AlignVCenter);
+    m_avatar = new PersonAvatar(person, this);
+    top->addWidget(m_avatar, 0, Qt::AlignVCenter);
     top->addStretch(1);
-    m_menu = cardMenuButton(this, [this] { emit editRequested(); }, [this] { emit deleteRequested(); });
+    m_menu = cardMenuButton(
+        this, [this] { emit editRequested(); }, [this] { emit deleteRequested(); });
     top->addWidget(m_menu, 0, Qt::AlignVCenter);
     column->addLayout(top);
 
     auto* names = new QVBoxLayout;
     names->setSpacing(5);
-    auto* name = new QLabel(person.name, this);
-    name->setFont(textStyleFont(TextStyle::title3));
-    name->setTextFormat(Qt::PlainText);
-    auto* role = new QLabel(person.role, this);
-    role->setTextFormat(Qt::PlainText);
-    QPalette blue = role->palette();
+    m_name = new QLabel(this);
+    m_name->setFont(textStyleFont(TextStyle::title3));
+    m_name->setTextFormat(Qt::PlainText);
+    m_role = new QLabel(this);
+    m_role->setTextFormat(Qt::PlainText);
+    QPalette blue = m_role->palette();
     blue.setColor(QPalette::WindowText, KorTheme::blue());
-    role->setPalette(blue);
+    m_role->setPalette(blue);
     // Long names and trades wrap inside the card instead of being cut.
-    name->setWordWrap(true);
-    role->setWordWrap(true);
-    names->addWidget(name);
-    names->addWidget(role);
+    m_name->setWordWrap(true);
+    m_role->setWordWrap(true);
+    names->addWidget(m_name);
+    names->addWidget(m_role);
     column->addLayout(names);
 
-    // Shown whenever not empty: a text of spaces still gets its line.
-    const auto contactLine = [this, column](const QString& text, bool secondary) {
-        auto* label = secondary ? secondaryLabel(text, this) : new QLabel(text, this);
+    const auto contactLine = [this, column](bool secondary) {
+        auto* label = secondary ? secondaryLabel(QString(), this) : new QLabel(this);
         label->setTextFormat(Qt::PlainText);
         label->setFont(textStyleFont(TextStyle::caption));
         label->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -53,14 +54,30 @@ PersonCard::PersonCard(const Person& person, QWidget* parent) : CardPanel(18, pa
         column->addWidget(label);
         return label;
     };
-    if (!person.email.isEmpty())
-        m_email = contactLine(person.email, false);
-    if (!person.phone.isEmpty())
-        m_phone = contactLine(person.phone, true);
+    m_email = contactLine(false);
+    m_phone = contactLine(true);
 
     m_edit = new QPushButton(QStringLiteral("Modifier le contact"), this);
     makeBordered(m_edit);
     connect(m_edit, &QPushButton::clicked, this, &PersonCard::editRequested);
     column->addWidget(m_edit, 0, Qt::AlignLeft);
     setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    setPerson(person);
+}
+
+void PersonCard::setPerson(const Person& person)
+{
+    m_person = person;
+    m_avatar->setPerson(person);
+    m_name->setText(person.name);
+    m_role->setText(person.role);
+    // Shown whenever not empty: a text of spaces still gets its line.
+    m_email->setText(person.email);
+    m_email->setVisible(!person.email.isEmpty());
+    m_phone->setText(person.phone);
+    m_phone->setVisible(!person.phone.isEmpty());
+    // The rows' layouts keep the heights of the texts they had.
+    for (QLayout* row : layout()->findChildren<QLayout*>())
+        row->invalidate();
+    layout()->invalidate();
 }

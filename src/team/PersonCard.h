@@ -17,11 +17,14 @@ class PersonCard : public CardPanel
 public:
     explicit PersonCard(const Person& person, QWidget* parent = nullptr);
 
+    // Shows another collaborator (or the same one changed).
+    void setPerson(const Person& person);
     const Person& person() const { return m_person; }
     QToolButton* menuButton() const { return m_menu; }
     QPushButton* editButton() const { return m_edit; }
-    QLabel* emailLabel() const { return m_email; }
-    QLabel* phoneLabel() const { return m_phone; }
+    // The e-mail and phone lines, while shown.
+    QLabel* emailLabel() const { return m_person.email.isEmpty() ? nullptr : m_email; }
+    QLabel* phoneLabel() const { return m_person.phone.isEmpty() ? nullptr : m_phone; }
 
 signals:
     void editRequested();
@@ -29,8 +32,11 @@ signals:
 
 private:
     Person m_person;
+    class PersonAvatar* m_avatar;
+    QLabel* m_name;
+    QLabel* m_role;
     QToolButton* m_menu;
     QPushButton* m_edit;
-    QLabel* m_email = nullptr;
-    QLabel* m_phone = nullptr;
+    QLabel* m_email;
+    QLabel* m_phone;
 };

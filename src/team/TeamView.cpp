@@ -2,7 +2,7 @@
 
 #include "ui/EmptyPanel.h"
 #include "model/Store.h"
-#include "ui/AdaptiveGridLayout.h"
+#include "ui/LazyCardGrid.h"
 #include "ui/EditorSheet.h"
 #include "team/PersonCard.h"
 #include "team/PersonEditor.h"
@@ -47,18 +47,41 @@ TeamView::TeamView(Store& store, QWidget* parent) : QWidget(parent), m_store(sto
                              QStringLiteral("person.2"), this);
     column->addWidget(m_empty);
 
-    m_grid = new QWidget(this);
-    m_gridLayout = new AdaptiveGridLayout(260, 0, 16, 16, m_grid);
+    m_measure = new PersonCard(Person{}, this);
+    m_measure->hide();
+    // Measured as the cards shown are drawn: with the style's fonts.
+    m_measure->ensurePolished();
+    LazyCardGrid::Source cards;
+    cards.make = [this](QWidget* parent) {
+        auto* card = new PersonCard(Person{}, parent);
+        connect(card, &PersonCard::editRequested, this, [this, card] { openEditor(card->person()); });
+        connect(card, &PersonCard::deleteRequested, this, [this, card] { confirmDelete(card->person()); });
+        return card;
+    };
+    cards.bind = [this](QWidget* card, int index) { static_cast<PersonCard*>(card)->setPerson(m_shown[index]); };
+    cards.height = [this](int index, int width) { return cardHeight(index, width); };
+    m_grid = new LazyCardGrid(260, 0, 16, 16, cards, this);
     column->addWidget(m_grid);
     column->addStretch(1);
 
     connect(m_add, &QPushButton::clicked, this, [this] { openEditor(newPersonDraft()); });
     connect(m_search, &QLineEdit::textEdited, this, [this](const QString& text) {
         m_query = text;
-        rebuildCards();
+        showPeople();
     });
-    connect(&m_store, &Store::peopleChanged, this, &TeamView::rebuildCards);
-    rebuildCards();
+    connect(&m_store, &Store::peopleChanged, this, [this] {
+        m_heights.clear();
+        showPeople();
+    });
+    showPeople();
+}
+
+QList<PersonCard*> TeamView::cards() const
+{
+    QList<PersonCard*> result;
+    for (QWidget* card : m_grid->cards())
+        result.append(static_cast<PersonCard*>(card));
+    return result;
 }
 
 QList<Person> TeamView::shownPeople(const QList<Person>& people, const QString& query)
@@ -67,8 +90,7 @@ QList<Person> TeamView::shownPeople(const QList<Person>& people, const QString& 
     const QString needle = nfc(query);
     for (const Person& person : people) {
         // The joining space counts: "Name " finds Name whatever the trade.
-        if (query.isEmpty()
-            || nfc(person.name + QLatin1Char(' ') + person.role).contains(needle, Qt::CaseInsensitive))
+        if (query.isEmpty() || nfc(person.name + QLatin1Char(' ') + person.role).contains(needle, Qt::CaseInsensitive))
             kept.append(person);
     }
     return sortPeopleByName(kept);
@@ -84,19 +106,26 @@ Person TeamView::newPersonDraft()
     return Person{};
 }
 
-void TeamView::rebuildCards()
+void TeamView::showPeople()
 {
     m_empty->setVisible(m_store.people().isEmpty());
-    discardCards(m_gridLayout, m_cards);
-    for (const Person& person : shownPeople()) {
-        auto* card = new PersonCard(person, m_grid);
-        connect(card, &PersonCard::editRequested, this, [this, card] { openEditor(card->person()); });
-        connect(card, &PersonCard::deleteRequested, this, [this, card] { confirmDelete(card->person()); });
-        m_gridLayout->addWidget(card);
-        card->show();
-        m_cards.append(card);
+    m_shown = shownPeople();
+    m_grid->setCount(int(m_shown.size()));
+}
+
+int TeamView::cardHeight(int index, int width)
+{
+    if (width != m_heightsWidth) {
+        m_heights.clear();
+        m_heightsWidth = width;
     }
-    m_grid->updateGeometry();
+    const Person& person = m_shown[index];
+    auto found = m_heights.constFind(person.id);
+    if (found == m_heights.constEnd()) {
+        m_measure->setPerson(person);
+        found = m_heights.insert(person.id, m_measure->heightForWidth(width));
+    }
+    return *found;
 }
 
 void TeamView::openEditor(const Person& person)

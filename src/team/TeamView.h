@@ -2,12 +2,13 @@
 
 #include "model/Person.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
 
-class AdaptiveGridLayout;
+class LazyCardGrid;
 class EmptyPanel;
 class PersonCard;
 class PersonEditor;
@@ -34,7 +35,9 @@ public:
     QLineEdit* searchField() const { return m_search; }
     QPushButton* addButton() const { return m_add; }
     EmptyPanel* emptyPanel() const { return m_empty; }
-    QList<PersonCard*> cards() const { return m_cards; }
+    // The cards made for the people shown near the visible part of the grid,
+    // in order.
+    QList<PersonCard*> cards() const;
     // The editor sheet while it is open.
     PersonEditor* editor() const;
 
@@ -43,15 +46,19 @@ public:
     void confirmDelete(const Person& person);
 
 private:
-    void rebuildCards();
+    void showPeople();
+    int cardHeight(int index, int width);
 
     Store& m_store;
     QString m_query;
     QLineEdit* m_search;
     QPushButton* m_add;
     EmptyPanel* m_empty;
-    QWidget* m_grid;
-    AdaptiveGridLayout* m_gridLayout;
-    QList<PersonCard*> m_cards;
+    LazyCardGrid* m_grid;
+    QList<Person> m_shown;
+    // Measures the cards not made; their heights at one width, by person.
+    PersonCard* m_measure;
+    QHash<QUuid, int> m_heights;
+    int m_heightsWidth = -1;
     QPointer<PersonEditor> m_editor;
 };

@@ -4,10 +4,7 @@
 
 AdaptiveGridLayout::AdaptiveGridLayout(int minimumColumn, int maximumColumn, int columnSpacing, int rowSpacing,
                                        QWidget* parent)
-    : QLayout(parent),
-      m_minimumColumn(minimumColumn),
-      m_maximumColumn(maximumColumn),
-      m_columnSpacing(columnSpacing),
+    : QLayout(parent), m_minimumColumn(minimumColumn), m_maximumColumn(maximumColumn), m_columnSpacing(columnSpacing),
       m_rowSpacing(rowSpacing)
 {
     setContentsMargins(0, 0, 0, 0);
@@ -19,18 +16,28 @@ AdaptiveGridLayout::~AdaptiveGridLayout()
         delete item;
 }
 
+int adaptiveColumnCount(int width, int minimum, int spacing)
+{
+    return qMax(1, (width + spacing) / (minimum + spacing));
+}
+
+int adaptiveColumnWidth(int width, int minimum, int maximum, int spacing)
+{
+    const int columns = adaptiveColumnCount(width, minimum, spacing);
+    int column = (width - (columns - 1) * spacing) / columns;
+    if (maximum > 0)
+        column = qMin(column, maximum);
+    return qMax(1, column);
+}
+
 int AdaptiveGridLayout::columnCount(int width) const
 {
-    return qMax(1, (width + m_columnSpacing) / (m_minimumColumn + m_columnSpacing));
+    return adaptiveColumnCount(width, m_minimumColumn, m_columnSpacing);
 }
 
 int AdaptiveGridLayout::columnWidth(int width) const
 {
-    const int columns = columnCount(width);
-    int column = (width - (columns - 1) * m_columnSpacing) / columns;
-    if (m_maximumColumn > 0)
-        column = qMin(column, m_maximumColumn);
-    return qMax(1, column);
+    return adaptiveColumnWidth(width, m_minimumColumn, m_maximumColumn, m_columnSpacing);
 }
 
 void AdaptiveGridLayout::addItem(QLayoutItem* item)
@@ -79,8 +86,7 @@ bool AdaptiveGridLayout::hasHeightForWidth() const
 int AdaptiveGridLayout::heightForWidth(int width) const
 {
     const QMargins margins = contentsMargins();
-    return arrange(QRect(0, 0, width - margins.left() - margins.right(), 0), false) + margins.top()
-           + margins.bottom();
+    return arrange(QRect(0, 0, width - margins.left() - margins.right(), 0), false) + margins.top() + margins.bottom();
 }
 
 void AdaptiveGridLayout::setGeometry(const QRect& rect)
@@ -108,8 +114,8 @@ int AdaptiveGridLayout::arrange(const QRect& rect, bool apply) const
         int rowHeight = 0;
         for (qsizetype i = start; i < end; ++i) {
             QLayoutItem* item = m_items[i];
-            const int itemHeight = item->hasHeightForWidth() ? item->heightForWidth(column + outsetWidth)
-                                                             : item->sizeHint().height();
+            const int itemHeight =
+                item->hasHeightForWidth() ? item->heightForWidth(column + outsetWidth) : item->sizeHint().height();
             heights.append(itemHeight);
             rowHeight = qMax(rowHeight, itemHeight - outsetHeight);
         }

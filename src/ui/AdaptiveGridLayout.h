@@ -4,6 +4,12 @@
 #include <QList>
 #include <QMargins>
 
+// The adaptive columns of a grid `width` wide: as many of at least `minimum`
+// as fit with `spacing` between them (at least one), and their shared width,
+// at most `maximum` (0: no maximum).
+int adaptiveColumnCount(int width, int minimum, int spacing);
+int adaptiveColumnWidth(int width, int minimum, int maximum, int spacing);
+
 // Cards in adaptive columns: as many columns of at least `minimumColumn` as fit,
 // sharing the width equally up to `maximumColumn` each (0: no maximum), the
 // whole grid centred, `columnSpacing` between columns and `rowSpacing` between

@@ -24,6 +24,10 @@ void runWhileEnabled(QPushButton* button, std::function<void()> action)
 
 EditorToolbar editorToolbar(QDialog* sheet, const QString& confirmText, std::function<void()> onConfirm)
 {
+    // A sheet belongs to its window: no minimise or maximise button, modal to
+    // that window only, and Qt centres it over the window when it opens.
+    sheet->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    sheet->setWindowModality(Qt::WindowModal);
     EditorToolbar toolbar;
     toolbar.box = new QDialogButtonBox(sheet);
     toolbar.cancel = toolbar.box->addButton(QStringLiteral("Annuler"), QDialogButtonBox::RejectRole);

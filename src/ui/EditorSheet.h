@@ -18,7 +18,9 @@ struct EditorToolbar
     QPushButton* destructive = nullptr; // the optional third button, see addDestructiveButton
 };
 
-// Builds the toolbar into `sheet` (the caller places `box` in its layout).
+// Builds the toolbar into `sheet` (the caller places `box` in its layout) and
+// makes `sheet` a window-modal dialog of its parent's window, without minimise
+// and maximise buttons, opened over that window.
 // "Annuler" rejects the sheet; the confirming button runs `onConfirm`. Keep the
 // confirming button disabled with `confirm->setEnabled(false)` while its
 // condition holds: a disabled default button is pressed neither by the mouse nor

@@ -14,8 +14,12 @@ constexpr int columnPadding = 24;
 
 } // namespace
 
-QVBoxLayout* scrollingColumn(QWidget* screen)
+QVBoxLayout* scrollingColumn(QWidget* screen, const QMargins& bleed)
 {
+    const auto pad = [bleed](int right) {
+        return QMargins(columnPadding - bleed.left(), columnPadding - bleed.top(), qMax(0, right - bleed.right()),
+                        qMax(0, columnPadding - bleed.bottom()));
+    };
     auto* scroll = new QScrollArea(screen);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
@@ -26,16 +30,16 @@ QVBoxLayout* scrollingColumn(QWidget* screen)
     scroll->setFocusPolicy(Qt::NoFocus);
     auto* content = new QWidget(scroll);
     auto* column = new QVBoxLayout(content);
-    column->setContentsMargins(columnPadding, columnPadding, columnPadding, columnPadding);
+    column->setContentsMargins(pad(columnPadding));
     column->setSpacing(22);
     scroll->setWidget(content);
     // The vertical scroll bar takes its width from the column's right padding
     // while it shows (it shows when there is a range to scroll), so that the
     // header's buttons stay where they are when a search makes it come or go.
     QScrollBar* bar = scroll->verticalScrollBar();
-    QObject::connect(bar, &QScrollBar::rangeChanged, column, [bar, column](int minimum, int maximum) {
+    QObject::connect(bar, &QScrollBar::rangeChanged, column, [bar, column, pad](int minimum, int maximum) {
         const int right = maximum > minimum ? qMax(0, columnPadding - bar->sizeHint().width()) : columnPadding;
-        column->setContentsMargins(columnPadding, columnPadding, right, columnPadding);
+        column->setContentsMargins(pad(right));
     });
 
     auto* outer = new QVBoxLayout(screen);

@@ -2,6 +2,7 @@
 
 #include <QLayout>
 #include <QList>
+#include <QMargins>
 #include <QPointer>
 #include <QString>
 
@@ -13,8 +14,10 @@ class QVBoxLayout;
 class QWidget;
 
 // The body of a screen: a vertical scroll area filling `screen`, holding a
-// column with 24 points of padding and 22 between its children.
-QVBoxLayout* scrollingColumn(QWidget* screen);
+// column with 24 points of padding and 22 between its children. A screen whose
+// children draw beyond their frame (`bleed`) gets that much less padding and
+// pads its other rows back in itself.
+QVBoxLayout* scrollingColumn(QWidget* screen, const QMargins& bleed = {});
 
 // The header row of a screen: the large title over `subtitle` (a secondary
 // label), a flexible space, then the buttons.

@@ -23,6 +23,7 @@
 #include <QFileSystemModel>
 #include <QFontInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QPointer>
@@ -391,8 +392,7 @@ private slots:
     void sectionLists()
     {
         QCOMPARE(allSections().size(), 5);
-        QCOMPARE(sidebarSections(),
-                 QList<Section>({Section::planning, Section::team, Section::clients, Section::pay}));
+        QCOMPARE(sidebarSections(), QList<Section>({Section::planning, Section::team, Section::clients, Section::pay}));
         QCOMPARE(sectionFromText(QStringLiteral("clients")), std::nullopt);
     }
 
@@ -439,7 +439,8 @@ private slots:
         // French standard buttons, the rounded font, the dark palette.
         QDialogButtonBox buttons(QDialogButtonBox::Cancel | QDialogButtonBox::Save);
         QCOMPARE(buttons.button(QDialogButtonBox::Cancel)->text().remove(QLatin1Char('&')), QStringLiteral("Annuler"));
-        QCOMPARE(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')), QStringLiteral("Enregistrer"));
+        QCOMPARE(buttons.button(QDialogButtonBox::Save)->text().remove(QLatin1Char('&')),
+                 QStringLiteral("Enregistrer"));
         QCOMPARE(QFontInfo(QApplication::font()).family(), QStringLiteral("Quicksand Medium"));
         QCOMPARE(QFontInfo(textStyleFont(TextStyle::title2)).family(), QStringLiteral("Quicksand"));
         QVERIFY(QFontInfo(textStyleFont(TextStyle::title2)).bold());
@@ -456,8 +457,7 @@ private slots:
         QVERIFY(!about.findChild<QLabel*>(QStringLiteral("aboutLogo"))->pixmap().isNull());
         QCoreApplication::setApplicationVersion(QString());
         AboutDialog unversioned;
-        QCOMPARE(unversioned.findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(),
-                 QStringLiteral("Version 1.0"));
+        QCOMPARE(unversioned.findChild<QLabel*>(QStringLiteral("aboutVersion"))->text(), QStringLiteral("Version 1.0"));
     }
 
     void accentChangeRetintsBothWindows()
@@ -508,6 +508,42 @@ private slots:
         app.showSettings();
         app.store().setError(QStringLiteral("La sauvegarde a échoué : synchronisation"));
         QVERIFY(visibleAlert(app.mainWindow()->rootView()));
+    }
+
+    void settingsCloseFromTheKeyboard_data()
+    {
+        QTest::addColumn<QKeySequence>("keys");
+        QTest::addColumn<bool>("inATextField");
+        QTest::newRow("Escape") << QKeySequence(Qt::Key_Escape) << false;
+        QTest::newRow("Ctrl+W") << QKeySequence(Qt::CTRL | Qt::Key_W) << false;
+        QTest::newRow("Escape while typing") << QKeySequence(Qt::Key_Escape) << true;
+        QTest::newRow("Ctrl+W while typing") << QKeySequence(Qt::CTRL | Qt::Key_W) << true;
+    }
+
+    void settingsCloseFromTheKeyboard()
+    {
+        QFETCH(QKeySequence, keys);
+        QFETCH(bool, inATextField);
+        TessaroApp app(m_folder->path(), *m_branding);
+        app.showMainWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(app.mainWindow()));
+        app.showSettings();
+        SettingsWindow* window = app.settingsWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window));
+        QWidget* target = window;
+        if (inATextField) {
+            auto* field = window->findChild<QLineEdit*>();
+            QVERIFY(field);
+            field->setFocus();
+            QTRY_VERIFY(field->hasFocus());
+            target = field;
+        }
+        QTest::keySequence(target, keys);
+        QTRY_VERIFY(!window->isVisible());
+        QVERIFY(app.mainWindow()->isVisible());
+        // It opens again as it was.
+        app.showSettings();
+        QVERIFY(QTest::qWaitForWindowExposed(app.settingsWindow()));
     }
 
     void settingsOpenCentredOnTheMainWindow()

@@ -7,14 +7,14 @@
 #include <QTemporaryDir>
 #include <QtGlobal>
 
-// A stand-in "xdg-email" put first on PATH: each run records its arguments in a
+// A stand-in "xdg-email" (or another program named) put first on PATH: each run records its arguments in a
 // file of its own, then sleeps and exits as told by setExit()/setSleep().
 class FakeXdgEmail
 {
 public:
-    FakeXdgEmail() : m_oldPath(qgetenv("PATH"))
+    explicit FakeXdgEmail(const QString& program = QStringLiteral("xdg-email")) : m_oldPath(qgetenv("PATH"))
     {
-        const QString script = m_dir.path() + QStringLiteral("/xdg-email");
+        const QString script = m_dir.path() + QLatin1Char('/') + program;
         QFile file(script);
         if (file.open(QIODevice::WriteOnly)) {
             file.write("#!/bin/sh\n"

@@ -16,6 +16,7 @@
 #include "team/TeamView.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollArea>
@@ -80,6 +81,8 @@ private slots:
 
     void teamScreen();
     void clientsScreen();
+    void screensStartAtTheSameLeft_data();
+    void screensStartAtTheSameLeft();
     void editors();
     void editorsTabFromFieldToField();
     void importSummary();
@@ -102,16 +105,16 @@ void TestTeamScreens::initTestCase()
 void TestTeamScreens::fillTeam()
 {
     Person anna = makePerson(QStringLiteral("Anna Lemoine"), QStringLiteral("Cheffe opératrice"),
-                         QStringLiteral("anna.lemoine@studio.fr"), QStringLiteral("06 12 34 56 78"));
+                             QStringLiteral("anna.lemoine@studio.fr"), QStringLiteral("06 12 34 56 78"));
     anna.photo = thumbnailPNG(encodedImage(portrait(QColor(40, 90, 160), QColor(20, 30, 60)), "jpeg"), 256);
     Person bruno = makePerson(QStringLiteral("Bruno Carré"), QStringLiteral("Ingénieur du son"),
-                          QStringLiteral("bruno@son.fr"), QString());
+                              QStringLiteral("bruno@son.fr"), QString());
     Person eloise = makePerson(QStringLiteral("Éloïse Martin"), QStringLiteral("Régisseuse"), QString(),
-                           QStringLiteral("07 98 76 54 32"));
+                               QStringLiteral("07 98 76 54 32"));
     eloise.photo = thumbnailPNG(encodedImage(portrait(QColor(160, 80, 60), QColor(60, 20, 30))), 256);
     Person karim = makePerson(QStringLiteral("Karim Haddad"), QStringLiteral("Monteur"), QString(), QString());
-    Person zoe = makePerson(QStringLiteral("Zoé Perrin"), QStringLiteral("Maquilleuse"), QStringLiteral("zoe@perrin.fr"),
-                        QStringLiteral("06 00 00 00 01"));
+    Person zoe = makePerson(QStringLiteral("Zoé Perrin"), QStringLiteral("Maquilleuse"),
+                            QStringLiteral("zoe@perrin.fr"), QStringLiteral("06 00 00 00 01"));
     m_fx.store->setPeople({karim, anna, zoe, bruno, eloise});
 }
 
@@ -191,6 +194,43 @@ void TestTeamScreens::clientsScreen()
     ClientsView empty(emptyStore);
     showAt(empty, QSize(1000, 600));
     grabShot(&empty, QStringLiteral("clients-empty"));
+}
+
+void TestTeamScreens::screensStartAtTheSameLeft_data()
+{
+    QTest::addColumn<int>("clientCount");
+    QTest::newRow("nothing to scroll") << 2;
+    QTest::newRow("a list that scrolls") << 60;
+}
+
+// Switching sections leaves the title where it was: the clients screen's grid
+// reaches into the padding for its shadows, its other rows do not.
+void TestTeamScreens::screensStartAtTheSameLeft()
+{
+    QFETCH(int, clientCount);
+    QList<Client> clients;
+    for (int i = 0; i < clientCount; ++i)
+        clients.append(makeClient(QStringLiteral("Client %1").arg(i)));
+    m_fx.store->setClients(clients);
+    fillTeam();
+    const auto leftOf = [](QWidget& view, const QString& text) {
+        for (QLabel* label : view.findChildren<QLabel*>()) {
+            if (label->text() == text)
+                return label->mapTo(&view, QPoint(0, 0)).x();
+        }
+        return -1;
+    };
+    TeamView team(*m_fx.store);
+    showAt(team, QSize(1040, 600));
+    ClientsView clientsView(*m_fx.store);
+    showAt(clientsView, QSize(1040, 600));
+    const int teamLeft = leftOf(team, QStringLiteral("Votre équipe"));
+    QCOMPARE(teamLeft, 24);
+    QCOMPARE(leftOf(clientsView, QStringLiteral("Vos clients")), teamLeft);
+    QCOMPARE(clientsView.searchBar()->mapTo(&clientsView, QPoint(0, 0)).x(), teamLeft);
+    const QMargins out = ClientCard::outset();
+    // The grid is centred: a rounding leftover may put its first card one point further.
+    QVERIFY(qAbs(clientsView.cards().first()->mapTo(&clientsView, QPoint(out.left(), 0)).x() - teamLeft) <= 1);
 }
 
 void TestTeamScreens::editors()
@@ -295,9 +335,9 @@ void TestTeamScreens::importSummary()
 
     fillClients();
     m_fx.dialogs.reset(); // back to the real dialogs
-    const QString path = m_fx.writeFile(QStringLiteral("tiime.csv"),
-                                        "Raison sociale;E-mail\nacme productions;\nNouveau Client;n@c.fr\n"
-                                        "Boreal Films;films@boreal.fr\n");
+    const QString path =
+        m_fx.writeFile(QStringLiteral("tiime.csv"), "Raison sociale;E-mail\nacme productions;\nNouveau Client;n@c.fr\n"
+                                                    "Boreal Films;films@boreal.fr\n");
     ShotDialogs dialogs(Dialogs::instance(), path);
     Dialogs::setInstance(&dialogs);
     ClientsView view(*m_fx.store);

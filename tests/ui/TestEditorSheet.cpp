@@ -14,6 +14,8 @@ private slots:
     void eachButtonRunsOnlyItsAction();
     void disabledButtonsRunNothing();
     void returnConfirmsAndNeverDestroys();
+    void opensAsADialogOverItsWindow_data();
+    void opensAsADialogOverItsWindow();
 };
 
 namespace {
@@ -25,7 +27,7 @@ struct Sheet
     int confirmed = 0;
     int destroyed = 0;
 
-    Sheet()
+    explicit Sheet(QWidget* parent = nullptr) : dialog(parent)
     {
         toolbar = editorToolbar(&dialog, QStringLiteral("Appliquer"), [this] { ++confirmed; });
         addDestructiveButton(toolbar, QStringLiteral("Effacer cette période"), [this] { ++destroyed; });
@@ -87,6 +89,39 @@ void TestEditorSheet::returnConfirmsAndNeverDestroys()
     QTest::keyClick(&sheet.dialog, Qt::Key_Return);
     QCOMPARE(sheet.confirmed, 1);
     QCOMPARE(sheet.destroyed, 0);
+}
+
+void TestEditorSheet::opensAsADialogOverItsWindow_data()
+{
+    QTest::addColumn<QPoint>("windowPlace");
+    QTest::newRow("top left") << QPoint(0, 0);
+    QTest::newRow("moved away") << QPoint(300, 180);
+}
+
+void TestEditorSheet::opensAsADialogOverItsWindow()
+{
+    QFETCH(QPoint, windowPlace);
+    QWidget window;
+    window.resize(700, 500);
+    window.move(windowPlace);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    // Built on a widget inside the window, as the screens do.
+    auto* screen = new QWidget(&window);
+    Sheet sheet(screen);
+    sheet.dialog.resize(300, 200);
+    sheet.dialog.open();
+    QVERIFY(QTest::qWaitForWindowExposed(&sheet.dialog));
+
+    const Qt::WindowFlags flags = sheet.dialog.windowFlags();
+    QCOMPARE(flags & Qt::WindowType_Mask, Qt::Dialog);
+    QVERIFY(flags.testFlag(Qt::CustomizeWindowHint));
+    QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+    QCOMPARE(sheet.dialog.windowModality(), Qt::WindowModal);
+    QVERIFY(window.frameGeometry().contains(sheet.dialog.frameGeometry()));
+    QVERIFY((sheet.dialog.frameGeometry().center() - window.frameGeometry().center()).manhattanLength() < 40);
 }
 
 QTEST_MAIN(TestEditorSheet)
