@@ -4,11 +4,12 @@
 
 #include "app/AboutDialog.h"
 #include "app/ApplicationSettings.h"
-#include "branding/Branding.h"
+#include "app/FormatsLocale.h"
 #include "app/MainWindow.h"
 #include "app/RootView.h"
 #include "app/SettingsWindow.h"
 #include "app/TessaroApp.h"
+#include "branding/Branding.h"
 #include "model/Store.h"
 
 #include <QApplication>
@@ -41,6 +42,7 @@ int main(int argc, char* argv[])
 {
     TessaroApp::setApplicationIdentity();
     QApplication application(argc, argv);
+    useFormatsLocale();
     const QString out = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp/shots");
     QDir().mkpath(out);
     QTemporaryDir data;
