@@ -23,6 +23,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -96,35 +97,64 @@ QList<CalendarEvent> foreignEvents(int count)
     return events;
 }
 
-// The planning, the memory calendar store and the connection, after the runs that
-// bring both sides in step (what stays are the conflicts, met again on every run).
-struct MemoryRig
+// What every rig holds: a planning in a data folder of its own with the planned
+// collaborator, and the connection that synchronises them with a calendar of the store.
+template <typename Calendars>
+struct SyncRig
 {
-    MemoryRig() : store(workFolder().path() + QStringLiteral("/memory"))
+    explicit SyncRig(const QString& dataName) : store(workFolder().path() + QLatin1Char('/') + dataName)
     {
-        memory.setAccessStatus(CalendarAccessStatus::FullAccess);
-        memory.addCalendar({calId, QStringLiteral("Planning"), QStringLiteral("Google"), true});
         const Person person = plannedPerson();
         id = person.id;
         store.upsertPerson(person);
-        connection = std::make_unique<GoogleCalendarConnection>(memory);
-        connection->setLink(calId, id);
+    }
+    void link(std::unique_ptr<Calendars> made, const QString& calendarId)
+    {
+        calendars = std::move(made);
+        connection = std::make_unique<GoogleCalendarConnection>(*calendars);
+        connection->setLink(calendarId, id);
+    }
+    void run() { connection->sync(id, store, firstDay, lastDay, false); }
+
+    Store store;
+    std::unique_ptr<Calendars> calendars;
+    std::unique_ptr<GoogleCalendarConnection> connection;
+    QUuid id;
+};
+
+// The first line of what the last run told the user.
+std::string firstLine(const GoogleCalendarConnection& connection)
+{
+    return connection.message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString();
+}
+
+// The events of the synchronised period; -1 when the fetch fails.
+qsizetype fetchedCount(CalendarStore& calendars, const QString& calendarId)
+{
+    const auto events = calendars.events(firstDay.startOfDay(), lastDay.addDays(1).startOfDay(), {calendarId});
+    return events ? events->size() : -1;
+}
+
+// The planning, the memory calendar store and the connection, after the runs that
+// bring both sides in step (what stays are the conflicts, met again on every run).
+struct MemoryRig : SyncRig<MemoryCalendarStore>
+{
+    MemoryRig() : SyncRig(QStringLiteral("memory"))
+    {
+        auto memory = std::make_unique<MemoryCalendarStore>();
+        memory->setAccessStatus(CalendarAccessStatus::FullAccess);
+        memory->addCalendar({calId, QStringLiteral("Planning"), QStringLiteral("Google"), true});
+        link(std::move(memory), calId);
         run(); // own events first, then foreign ones up to the calendar's size
-        for (const CalendarEvent& e : foreignEvents(eventCount - memory.committedEvents().size()))
-            memory.addEvent(e);
+        for (const CalendarEvent& e : foreignEvents(eventCount - calendars->committedEvents().size()))
+            calendars->addEvent(e);
         run();
         run();
     }
-    void run() { connection->sync(id, store, firstDay, lastDay, false); }
     bool succeeded() const
     {
         return connection->message() && connection->message()->contains(QStringLiteral("dates envoyées"));
     }
-
-    Store store;
-    MemoryCalendarStore memory;
-    std::unique_ptr<GoogleCalendarConnection> connection;
-    QUuid id;
 };
 
 MemoryRig& memoryRig()
@@ -141,8 +171,8 @@ void BM_SyncRunMemory(benchmark::State& state)
         if (!rig.succeeded())
             state.SkipWithError(qPrintable(rig.connection->message().value_or(QString())));
     });
-    state.counters["events"] = double(rig.memory.committedEvents().size());
-    state.SetLabel(rig.connection->message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
+    state.counters["events"] = double(rig.calendars->committedEvents().size());
+    state.SetLabel(firstLine(*rig.connection));
 }
 
 // A first run: no baselines and 3,000 foreign events; the days empty in the planning are
@@ -166,36 +196,40 @@ void BM_FirstRunMemory(benchmark::State& state)
         QSettings().remove(QStringLiteral("calendar.baselines"));
         state.ResumeTiming();
         timed1(memoryFirstRun, [&] { connection.sync(rig.id, rig.store, firstDay, lastDay, false); });
-        state.SetLabel(connection.message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
+        state.SetLabel(firstLine(connection));
     }
 }
 
 void BM_FetchMemory(benchmark::State& state)
 {
     MemoryRig& rig = memoryRig();
-    timed(state, memoryFetch, [&] {
-        const auto events = rig.memory.events(firstDay.startOfDay(), lastDay.addDays(1).startOfDay(), {calId});
-        benchmark::DoNotOptimize(events->size());
-    });
+    timed(state, memoryFetch, [&] { benchmark::DoNotOptimize(fetchedCount(*rig.calendars, calId)); });
+}
+
+QString calendarsRoot(const QString& name)
+{
+    return workFolder().path() + QLatin1Char('/') + name;
+}
+
+// A store that has parsed nothing yet, as after start-up.
+std::unique_ptr<VdirCalendarStore> freshStore(const QString& root)
+{
+    auto store = std::make_unique<VdirCalendarStore>(root);
+    store->setAccessQuestion([](const QString&) { return true; });
+    store->requestAccess({});
+    QCoreApplication::processEvents();
+    return store;
 }
 
 // The same on a vdir folder: the foreign events written as .ics files by another program.
-struct VdirRig
+struct VdirRig : SyncRig<VdirCalendarStore>
 {
-    VdirRig() : store(workFolder().path() + QStringLiteral("/vdir-data"))
+    VdirRig() : SyncRig(QStringLiteral("vdir-data"))
     {
-        const QString root = workFolder().path() + QStringLiteral("/calendars");
+        const QString root = calendarsRoot(QStringLiteral("calendars"));
         const QString folder = root + QLatin1Char('/') + calId;
         QDir().mkpath(folder);
-        calendars = std::make_unique<VdirCalendarStore>(root);
-        calendars->setAccessQuestion([](const QString&) { return true; });
-        calendars->requestAccess({});
-        QCoreApplication::processEvents();
-        const Person person = plannedPerson();
-        id = person.id;
-        store.upsertPerson(person);
-        connection = std::make_unique<GoogleCalendarConnection>(*calendars);
-        connection->setLink(calId, id);
+        link(freshStore(root), calId);
         run();
         int n = 0;
         const int own = int(QDir(folder).entryList({QStringLiteral("*.ics")}, QDir::Files).size());
@@ -222,33 +256,12 @@ struct VdirRig
         run();
         run();
     }
-    void run() { connection->sync(id, store, firstDay, lastDay, false); }
-
-    Store store;
-    std::unique_ptr<VdirCalendarStore> calendars;
-    std::unique_ptr<GoogleCalendarConnection> connection;
-    QUuid id;
 };
 
 VdirRig& vdirRig()
 {
     static VdirRig rig;
     return rig;
-}
-
-QString calendarsRoot(const QString& name)
-{
-    return workFolder().path() + QLatin1Char('/') + name;
-}
-
-// A store that has parsed nothing yet, as after start-up.
-std::unique_ptr<VdirCalendarStore> freshStore(const QString& root)
-{
-    auto store = std::make_unique<VdirCalendarStore>(root);
-    store->setAccessQuestion([](const QString&) { return true; });
-    store->requestAccess({});
-    QCoreApplication::processEvents();
-    return store;
 }
 
 // Google's shape: a VTIMEZONE block, times in Paris, empty description and place,
@@ -378,7 +391,7 @@ void BM_SyncRunVdir(benchmark::State& state)
 {
     VdirRig& rig = vdirRig();
     timed(state, vdirRun, [&] { rig.run(); });
-    state.SetLabel(rig.connection->message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
+    state.SetLabel(firstLine(*rig.connection));
 }
 
 void BM_FetchVdir(benchmark::State& state)
@@ -386,8 +399,7 @@ void BM_FetchVdir(benchmark::State& state)
     VdirRig& rig = vdirRig();
     qsizetype count = 0;
     timed(state, vdirFetch, [&] {
-        const auto events = rig.calendars->events(firstDay.startOfDay(), lastDay.addDays(1).startOfDay(), {calId});
-        count = events ? events->size() : -1;
+        count = fetchedCount(*rig.calendars, calId);
         benchmark::DoNotOptimize(count);
     });
     state.counters["events"] = double(count);
@@ -403,10 +415,7 @@ void coldFetch(benchmark::State& state, const QString& rootName, Timing& timing,
         setUp();
         auto calendars = freshStore(calendarsRoot(rootName));
         state.ResumeTiming();
-        timed1(timing, [&] {
-            const auto events = calendars->events(firstDay.startOfDay(), lastDay.addDays(1).startOfDay(), {calId});
-            count = events ? events->size() : -1;
-        });
+        timed1(timing, [&] { count = fetchedCount(*calendars, calId); });
     }
     state.counters["events"] = double(count);
 }
@@ -436,15 +445,15 @@ void BM_FirstRunGoogle(benchmark::State& state)
         connection.setLink(calId, rig.person.id);
         state.ResumeTiming();
         timed1(googleFirstRun, [&] { connection.sync(rig.person.id, rig.store, firstDay, lastDay, false); });
-        state.SetLabel(connection.message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
+        state.SetLabel(firstLine(connection));
     }
 }
 
 // The same planning and the same foreign events on a local calendar of the desktop
 // store, EDS, started on a private session bus of the benchmark's own.
-struct EdsRig
+struct EdsRig : SyncRig<EdsCalendarStore>
 {
-    EdsRig() : store(workFolder().path() + QStringLiteral("/eds-data"))
+    EdsRig() : SyncRig(QStringLiteral("eds-data"))
     {
         if (!EdsSession::available() || !session.start())
             return;
@@ -452,15 +461,10 @@ struct EdsRig
         if (!uid)
             return;
         calendarId = EdsCalendarStore::prefix + *uid;
-        calendars = std::make_unique<EdsCalendarStore>();
-        const Person person = plannedPerson();
-        id = person.id;
-        store.upsertPerson(person);
-        connection = std::make_unique<GoogleCalendarConnection>(*calendars);
-        connection->setLink(calendarId, id);
+        link(std::make_unique<EdsCalendarStore>(), calendarId);
         run();
-        const auto own = calendars->events(firstDay.startOfDay(), lastDay.addDays(1).startOfDay(), {calendarId});
-        for (CalendarEvent e : foreignEvents(eventCount - int(own ? own->size() : 0))) {
+        const qsizetype own = fetchedCount(*calendars, calendarId);
+        for (CalendarEvent e : foreignEvents(eventCount - int(std::max<qsizetype>(own, 0)))) {
             e.calendarId = calendarId;
             calendars->saveEvent(e);
         }
@@ -468,14 +472,9 @@ struct EdsRig
         run();
         run();
     }
-    void run() { connection->sync(id, store, firstDay, lastDay, false); }
 
     EdsSession session;
-    Store store;
     QString calendarId;
-    std::unique_ptr<EdsCalendarStore> calendars;
-    std::unique_ptr<GoogleCalendarConnection> connection;
-    QUuid id;
 };
 
 EdsRig& edsRig()
@@ -484,18 +483,24 @@ EdsRig& edsRig()
     return rig;
 }
 
-void BM_FetchEds(benchmark::State& state)
+// The rig, or none (the benchmark skipped) when EDS could not be started.
+EdsRig* edsRigOrSkip(benchmark::State& state)
 {
     EdsRig& rig = edsRig();
-    if (!rig.calendars) {
-        state.SkipWithError("EDS is not available");
+    if (rig.calendars)
+        return &rig;
+    state.SkipWithError("EDS is not available");
+    return nullptr;
+}
+
+void BM_FetchEds(benchmark::State& state)
+{
+    EdsRig* rig = edsRigOrSkip(state);
+    if (!rig)
         return;
-    }
     qsizetype count = 0;
     timed(state, edsFetch, [&] {
-        const auto events =
-            rig.calendars->events(firstDay.startOfDay(), lastDay.addDays(1).startOfDay(), {rig.calendarId});
-        count = events ? events->size() : -1;
+        count = fetchedCount(*rig->calendars, rig->calendarId);
         benchmark::DoNotOptimize(count);
     });
     state.counters["events"] = double(count);
@@ -503,13 +508,11 @@ void BM_FetchEds(benchmark::State& state)
 
 void BM_SyncRunEds(benchmark::State& state)
 {
-    EdsRig& rig = edsRig();
-    if (!rig.calendars) {
-        state.SkipWithError("EDS is not available");
+    EdsRig* rig = edsRigOrSkip(state);
+    if (!rig)
         return;
-    }
-    timed(state, edsRun, [&] { rig.run(); });
-    state.SetLabel(rig.connection->message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
+    timed(state, edsRun, [&] { rig->run(); });
+    state.SetLabel(firstLine(*rig->connection));
 }
 
 // Ten years of a Google calendar, 20,000 files, and a planning synchronised over one
@@ -552,28 +555,17 @@ void writeTenYears(const QString& folder, bool yearOnly)
     }
 }
 
-struct TenYearRig
+struct TenYearRig : SyncRig<VdirCalendarStore>
 {
-    TenYearRig() : store(workFolder().path() + QStringLiteral("/ten-data"))
+    TenYearRig() : SyncRig(QStringLiteral("ten-data"))
     {
         writeTenYears(calendarsRoot(QStringLiteral("ten-calendars")) + QLatin1Char('/') + calId, false);
         writeTenYears(calendarsRoot(QStringLiteral("year-calendars")) + QLatin1Char('/') + calId, true);
-        const Person person = plannedPerson();
-        id = person.id;
-        store.upsertPerson(person);
         tenYearResidentBefore = residentKiB();
-        calendars = freshStore(calendarsRoot(QStringLiteral("ten-calendars")));
-        connection = std::make_unique<GoogleCalendarConnection>(*calendars);
-        connection->setLink(calId, id);
+        link(freshStore(calendarsRoot(QStringLiteral("ten-calendars"))), calId);
         run();
         run();
     }
-    void run() { connection->sync(id, store, firstDay, lastDay, false); }
-
-    Store store;
-    std::unique_ptr<VdirCalendarStore> calendars;
-    std::unique_ptr<GoogleCalendarConnection> connection;
-    QUuid id;
 };
 
 TenYearRig& tenYearRig()
@@ -588,7 +580,7 @@ void BM_SteadyRunTenYears(benchmark::State& state)
     timed(state, tenYearSteadyRun, [&] { rig.run(); });
     tenYearResidentAfter = residentKiB();
     state.counters["resident_MiB"] = double(tenYearResidentAfter) / 1024;
-    state.SetLabel(rig.connection->message().value_or(QString()).section(QLatin1Char('\n'), 0, 0).toStdString());
+    state.SetLabel(firstLine(*rig.connection));
 }
 
 void BM_FetchTenYearsCold(benchmark::State& state)

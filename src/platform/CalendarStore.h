@@ -4,6 +4,7 @@
 #include "platform/CalendarInfo.h"
 
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -74,6 +75,23 @@ public:
 protected:
     // The order events() hands events out in: by start, then end, then identifier.
     static void sortEvents(QList<CalendarEvent>& events);
+    // What the store read under the identifier of an event to be changed; null, with the
+    // reason in *error, once it is gone or when the change would move it to another calendar.
+    template <typename Known>
+    static const Known* knownForChange(const QHash<QString, Known>& known, const CalendarEvent& event, QString* error)
+    {
+        const auto where = known.constFind(event.identifier);
+        QString fault;
+        if (where == known.cend())
+            fault = QStringLiteral("L’événement n’est plus dans l’agenda.");
+        else if (where->calendarId != event.calendarId)
+            fault = QStringLiteral("Un événement ne peut pas changer d’agenda.");
+        else
+            return &*where;
+        if (error)
+            *error = fault;
+        return nullptr;
+    }
     // Runs the question, or answers "no" when none is set.
     bool askUser(const QString& question) const;
     bool hasAccessQuestion() const { return bool(m_question); }

@@ -539,11 +539,9 @@ bool EdsCalendarStore::saveEvent(CalendarEvent& event, QString* error)
         vdir::applyEvent(root, icalcomponent_get_first_component(root, ICAL_VEVENT_COMPONENT), event, zones, false);
         return true;
     }
-    const auto where = d->known.constFind(event.identifier);
-    if (where == d->known.cend())
-        return fail(error, QStringLiteral("L’événement n’est plus dans l’agenda."));
-    if (where->calendarId != event.calendarId)
-        return fail(error, QStringLiteral("Un événement ne peut pas changer d’agenda."));
+    const auto* where = knownForChange(d->known, event, error);
+    if (!where)
+        return false;
     ComponentPtr root(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     icalcomponent* target = nullptr;
     if (where->own) {

@@ -52,20 +52,23 @@ bool openBeside(QFile& file, const QFileInfo& target)
 
 // ---------------------------------------------------------------------------------------
 
-struct VdirCalendarStore::Private {
+struct VdirCalendarStore::Private
+{
     // What an identifier handed out points at.
-    struct Known {
+    struct Known
+    {
         QString path;
         QString calendarId;
         // The event's series inside its file: its UID, and which of the series with that
         // UID (a file should hold only one).
         QByteArray uid;
         int ordinal = 0;
-        QString key; // occurrence key; empty for a single event
+        QString key;              // occurrence key; empty for a single event
         CalendarEvent occurrence; // as fetched, to build a changed occurrence from
     };
     // A file with staged changes: the state it was read in, and what it will become.
-    struct Pending {
+    struct Pending
+    {
         QString calendarId;
         bool isNew = false;
         QByteArray readBytes;
@@ -77,7 +80,8 @@ struct VdirCalendarStore::Private {
     // A file as last read; read again only when its size, time or inode changes. Its
     // text and what was read from it are kept only while it has events in the period last
     // fetched: for the others, the span of time its events cover is enough to pass them by.
-    struct ReadFile {
+    struct ReadFile
+    {
         qint64 size = -1;
         qint64 modifiedNs = 0;
         quint64 inode = 0;
@@ -92,7 +96,7 @@ struct VdirCalendarStore::Private {
         bool overlaps(qint64 fromMs, qint64 toMs) const { return firstMs < toMs && lastMs > fromMs; }
     };
     QHash<QString, ReadFile> readFiles; // path → as last read
-    QHash<QString, Known> known; // identifier → where
+    QHash<QString, Known> known;        // identifier → where
     std::map<QString, Pending> pending; // path → staged state
 
     QString shownName(const QString& path) const { return QDir(root).relativeFilePath(path); }
@@ -153,7 +157,8 @@ bool isOwnTemporary(const QString& name)
 
 void VdirCalendarStore::Private::remember(const QString& path, const QByteArray& bytes)
 {
-    struct stat info {};
+    struct stat info
+    {};
     ComponentPtr tree = parseCalendar(bytes);
     if (!tree || ::stat(QFile::encodeName(path).constData(), &info) != 0) {
         readFiles.remove(path);
@@ -219,11 +224,10 @@ bool VdirCalendarStore::Private::readSeries(const Series& series, icalcomponent*
     case SeriesFault::UnreadableRule:
         return fail(error, QStringLiteral("La règle de répétition du fichier %1 est illisible.").arg(quoted(name)));
     case SeriesFault::TooManyOccurrences:
-        return fail(error,
-                    QStringLiteral("L’événement répété du fichier %1 a trop d’occurrences "
-                                   "(plus de %2).")
-                        .arg(quoted(name))
-                        .arg(recurrenceLimit));
+        return fail(error, QStringLiteral("L’événement répété du fichier %1 a trop d’occurrences "
+                                          "(plus de %2).")
+                               .arg(quoted(name))
+                               .arg(recurrenceLimit));
     }
     return false;
 }
@@ -232,7 +236,8 @@ VdirCalendarStore::Private::ReadFile* VdirCalendarStore::Private::fileAt(const Q
                                                                          qint64 toMs, ZoneCache& zones, QString* error,
                                                                          const struct stat* status)
 {
-    struct stat info {};
+    struct stat info
+    {};
     if (status)
         info = *status;
     const bool known = status || ::stat(QFile::encodeName(path).constData(), &info) == 0;
@@ -310,7 +315,8 @@ bool VdirCalendarStore::Private::readCalendar(const Folder& folder, const QDateT
                                               "renommez ce fichier pour que l’agenda soit lu en entier.")
                                    .arg(quoted(fromWindows1252(raw)), quoted(folder.info.title)));
         const QString path = folder.path + QLatin1Char('/') + fileName;
-        struct stat info {};
+        struct stat info
+        {};
         const bool statted = ::fstatat(::dirfd(listing), raw.constData(), &info, 0) == 0;
         if (statted && S_ISDIR(info.st_mode))
             continue;
@@ -346,15 +352,15 @@ bool VdirCalendarStore::Private::readCalendar(const Folder& folder, const QDateT
             // Events of a file are told apart by UID, never by their place in the file, which
             // changes when one of them goes.
             const QByteArray& uid = all[i].uid;
-            const int ordinal = int(std::count_if(all.cbegin(), all.cbegin() + i,
-                                                  [&](const Series& other) { return other.uid == uid; }));
+            const int ordinal = int(
+                std::count_if(all.cbegin(), all.cbegin() + i, [&](const Series& other) { return other.uid == uid; }));
             QString baseId = fileId;
             if (all.size() > 1) {
                 baseId += QLatin1Char('%') + QString::fromLatin1(uid.toPercentEncoding());
                 if (ordinal > 0)
                     baseId += QLatin1Char('~') + QString::number(ordinal);
             }
-            Known where {path, folder.info.identifier, uid, ordinal, {}, {}};
+            Known where{path, folder.info.identifier, uid, ordinal, {}, {}};
             if (!readSeries(all[i], tree, baseId, where, readFrom, readTo, zones, out, error))
                 return false;
         }
@@ -391,7 +397,7 @@ VdirCalendarStore::Private::Pending* VdirCalendarStore::Private::pendingFor(cons
         fail(error, QStringLiteral("L’événement n’est plus dans l’agenda."));
         return nullptr;
     }
-    Pending p {where.calendarId, false, read->bytes, std::move(tree)};
+    Pending p{where.calendarId, false, read->bytes, std::move(tree)};
     return &pending.emplace(where.path, std::move(p)).first->second;
 }
 
@@ -414,8 +420,7 @@ VdirCalendarStore::Private::Pending* VdirCalendarStore::Private::stagedSeries(co
 
 // ---------------------------------------------------------------------------------------
 
-VdirCalendarStore::VdirCalendarStore(const QString& root)
-    : d(std::make_unique<Private>())
+VdirCalendarStore::VdirCalendarStore(const QString& root) : d(std::make_unique<Private>())
 {
     icalerror_set_errors_are_fatal(0);
     d->root = root;
@@ -456,10 +461,10 @@ void VdirCalendarStore::requestAccess(AccessCompletion completion)
     QString error;
     QSettings settings;
     if (!settings.value(accessKey).toBool() && hasAccessQuestion()) {
-        const bool allowed = askUser(
-            QStringLiteral("KorvanelCalendar souhaite accéder à vos agendas, dans le dossier « %1 », "
-                           "pour y lire et y écrire les journées des collaborateurs.")
-                .arg(QDir::toNativeSeparators(d->root)));
+        const bool allowed =
+            askUser(QStringLiteral("KorvanelCalendar souhaite accéder à vos agendas, dans le dossier « %1 », "
+                                   "pour y lire et y écrire les journées des collaborateurs.")
+                        .arg(QDir::toNativeSeparators(d->root)));
         settings.setValue(accessKey, allowed);
         settings.sync();
         if (settings.status() != QSettings::NoError)
@@ -563,16 +568,14 @@ bool VdirCalendarStore::saveEvent(CalendarEvent& event, QString* error)
         applyEvent(tree.get(), vevent, event, zones, true);
         event.identifier = event.calendarId + QLatin1Char('/') + fileName;
         event.recurring = false;
-        d->pending.emplace(path, Private::Pending {event.calendarId, true, {}, std::move(tree)});
-        d->known.insert(event.identifier, Private::Known {path, event.calendarId, uid.toUtf8(), 0, {}, event});
+        d->pending.emplace(path, Private::Pending{event.calendarId, true, {}, std::move(tree)});
+        d->known.insert(event.identifier, Private::Known{path, event.calendarId, uid.toUtf8(), 0, {}, event});
         return true;
     }
 
-    const auto where = d->known.constFind(event.identifier);
-    if (where == d->known.cend())
-        return fail(error, QStringLiteral("L’événement n’est plus dans l’agenda."));
-    if (where->calendarId != event.calendarId)
-        return fail(error, QStringLiteral("Un événement ne peut pas changer d’agenda."));
+    const auto* where = knownForChange(d->known, event, error);
+    if (!where)
+        return false;
     const bool wasPending = d->pending.count(where->path) > 0;
     Series series;
     Private::Pending* p = d->stagedSeries(*where, series, error);
@@ -655,21 +658,20 @@ bool VdirCalendarStore::Private::writeAll(QString* error)
         }
         QByteArray now;
         if (!info.exists())
-            return fail(error,
-                        QStringLiteral("Le fichier %1 a été supprimé par un autre programme depuis sa "
-                                       "lecture.")
-                            .arg(quoted(shownName(path))));
+            return fail(error, QStringLiteral("Le fichier %1 a été supprimé par un autre programme depuis sa "
+                                              "lecture.")
+                                   .arg(quoted(shownName(path))));
         if (!readFile(path, now, error, shownName(path)))
             return false;
         if (now != p.readBytes)
-            return fail(error,
-                        QStringLiteral("Le fichier %1 a été modifié par un autre programme depuis sa "
-                                       "lecture.")
-                            .arg(quoted(shownName(path))));
+            return fail(error, QStringLiteral("Le fichier %1 a été modifié par un autre programme depuis sa "
+                                              "lecture.")
+                                   .arg(quoted(shownName(path))));
     }
 
     // 2. Every new content goes to a file beside its target.
-    struct Written {
+    struct Written
+    {
         QString path;
         QString temporary;
         QByteArray bytes;
@@ -690,7 +692,8 @@ bool VdirCalendarStore::Private::writeAll(QString* error)
         ok = ok && file.write(bytes) == bytes.size() && file.flush();
         if (ok) {
             // A replaced file keeps its own mode bits exactly.
-            struct stat info {};
+            struct stat info
+            {};
             mode_t mode = 0644;
             if (!p.isNew && ::stat(QFile::encodeName(path).constData(), &info) == 0)
                 mode = info.st_mode & 07777;

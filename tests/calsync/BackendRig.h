@@ -11,51 +11,25 @@
 #include "platform/CompositeCalendarStore.h"
 #include "platform/EdsCalendarStore.h"
 
-class BackendRig
+namespace {
+
+class BackendRig : public LinkedRig<CompositeCalendarStore>
 {
 public:
     // An EDS calendar of the given uid, or a new local one.
-    explicit BackendRig(const QString& backend, const QString& uid = QString())
-        : eds(backend == u"eds"_s), store(dir.path() + u"/data"_s), edsUid(uid)
+    explicit BackendRig(const QString& backend, const QString& uid = QString()) : eds(backend == u"eds"_s), edsUid(uid)
     {
-        QVERIFY(QDir().mkpath(root() + u'/' + calId));
-        writeBytes(root() + u'/' + calId + u"/displayname"_s, "Planning\n");
         if (eds && edsUid.isEmpty()) {
             const auto uid = EdsSession::peer({u"add-local"_s, u"Planning"_s});
             QVERIFY(uid);
             edsUid = *uid;
         }
-        calendars = std::make_unique<CompositeCalendarStore>(std::make_unique<VdirCalendarStore>(root()),
-                                                             std::make_unique<EdsCalendarStore>());
-        calendars->setAccessQuestion([](const QString&) { return true; });
-        connection = std::make_unique<GoogleCalendarConnection>(*calendars);
-        connection->requestAccess();
-        QTRY_VERIFY(!connection->working());
-        QVERIFY(connection->authorized());
-        Person p = person(u"Lou Marin"_s);
-        id = p.id;
-        store.upsertPerson(p);
-        connection->setLink(calendar(), id);
+        link(std::make_unique<CompositeCalendarStore>(std::make_unique<VdirCalendarStore>(root()),
+                                                      std::make_unique<EdsCalendarStore>()),
+             calendar());
     }
 
-    QString root() const { return dir.path() + u"/calendars"_s; }
     QString calendar() const { return eds ? EdsCalendarStore::prefix + edsUid : calId; }
-    const Person& lou() const { return *store.person(id); }
-    void plan(const QDate& day, const CalendarSyncValue& value)
-    {
-        store.editPerson(id, [&](Person& p) { value.apply(p, day); });
-        QVERIFY(store.save());
-    }
-    void edit(const std::function<void(Person&)>& change)
-    {
-        store.editPerson(id, change);
-        QVERIFY(store.save());
-    }
-    QString run(const QDate& from = monday, const QDate& to = sunday, bool preferGoogle = false)
-    {
-        connection->sync(id, store, from, to, preferGoogle);
-        return connection->message().value_or(u"(aucun message)"_s);
-    }
     std::optional<QList<CalendarEvent>> events(const QDate& from, const QDate& to)
     {
         return calendars->events(from.startOfDay(), to.addDays(1).startOfDay(), {calendar()});
@@ -108,20 +82,9 @@ public:
     }
 
     const bool eds;
-    PrivatePreferences preferences;
-    QTemporaryDir dir;
-    Store store;
     QString edsUid;
-    std::unique_ptr<CompositeCalendarStore> calendars;
-    std::unique_ptr<GoogleCalendarConnection> connection;
-    QUuid id;
 
 private:
-    QString folder() const { return root() + u'/' + calId; }
-    QString marker(const QDate& day) const
-    {
-        return u"[KorvanelCalendar:"_s + uuidString(id) + u':' + dateKey(day) + u']';
-    }
     QString fileOf(const QDate& day) const
     {
         for (const QString& f : QDir(folder()).entryList({u"*.ics"_s}, QDir::Files)) {
@@ -131,3 +94,5 @@ private:
         return QString();
     }
 };
+
+} // namespace

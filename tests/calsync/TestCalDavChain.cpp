@@ -3,52 +3,27 @@
 // vdirsyncer folder as another device that edits the calendar and reads the server
 // back. Everything runs in the test's temporary folder.
 
-#include "VdirRig.h"
-
-#include <QRegularExpression>
+#include "Radicale.h"
 
 namespace {
 
 const QString server = u"radicale"_s;
 const QString syncer = u"vdirsyncer"_s;
 
-// Radicale on a loopback port of the system's choosing, with one calendar and no
-// login (it listens on 127.0.0.1 only), and vdirsyncer pairs for the app's folder
-// ("planning") and the other device ("phone").
+// The Radicale server, and vdirsyncer pairs for the app's folder ("planning") and the
+// other device ("phone").
 class CalDavChain
 {
 public:
-    explicit CalDavChain(const VdirRig& rig) : m_base(rig.dir.path() + u"/caldav"_s)
+    explicit CalDavChain(const VdirRig& rig)
+        : m_base(rig.dir.path() + u"/caldav"_s), m_server(m_base, environment(m_base))
     {
-        QVERIFY(QDir().mkpath(collection()));
+        if (m_server.port.isEmpty())
+            return;
         QVERIFY(QDir().mkpath(phoneFolder()));
         QVERIFY(QDir().mkpath(m_base + u"/status"_s));
-        writeBytes(collection() + u"/.Radicale.props"_s,
-                   R"({"tag": "VCALENDAR", "D:displayname": "Planning"})");
-        writeBytes(m_base + u"/rights"_s, "[all]\nuser: .*\ncollection: .*\npermissions: RrWw\n");
-        writeBytes(m_base + u"/radicale.conf"_s,
-                   QStringLiteral("[server]\nhosts = 127.0.0.1:0\n[auth]\ntype = none\n"
-                                  "[rights]\ntype = from_file\nfile = %1/rights\n"
-                                  "[storage]\nfilesystem_folder = %1/storage\n[logging]\nlevel = info\n")
-                       .arg(m_base)
-                       .toUtf8());
 
-        m_server.setProcessEnvironment(environment());
-        m_server.setProcessChannelMode(QProcess::MergedChannels);
-        m_server.start(server, {u"--config"_s, m_base + u"/radicale.conf"_s});
-        QVERIFY2(m_server.waitForStarted(10000), qPrintable(m_server.errorString()));
-        const QRegularExpression listening(uR"(Listening on '\[?127\.0\.0\.1\]?:(\d+)')"_s);
-        QString log;
-        QDeadlineTimer deadline(20000);
-        while (!log.contains(u"Radicale server ready"_s) && !deadline.hasExpired()
-               && m_server.state() == QProcess::Running) {
-            m_server.waitForReadyRead(200);
-            log += QString::fromUtf8(m_server.readAll());
-        }
-        const QRegularExpressionMatch port = listening.match(log);
-        QVERIFY2(port.hasMatch() && log.contains(u"Radicale server ready"_s), qPrintable(log));
-
-        const QString url = u"http://127.0.0.1:"_s + port.captured(1) + u"/lou/planning/"_s;
+        const QString url = m_server.url();
         QString config = QStringLiteral("[general]\nstatus_path = \"%1/status/\"\n\n").arg(m_base);
         for (const auto& [pair, folder] : {std::pair{u"planning"_s, rig.folder()}, {u"phone"_s, phoneFolder()}}) {
             config += QStringLiteral("[pair %1]\na = \"%1_folder\"\nb = \"%1_server\"\ncollections = null\n\n"
@@ -59,15 +34,6 @@ public:
         }
         writeBytes(m_base + u"/vdirsyncer.conf"_s, config.toUtf8());
         QVERIFY(vdirsyncer({u"discover"_s}));
-    }
-
-    ~CalDavChain()
-    {
-        m_server.terminate();
-        if (!m_server.waitForFinished(5000)) {
-            m_server.kill();
-            m_server.waitForFinished(5000);
-        }
     }
 
     QString phoneFolder() const { return m_base + u"/phone/google/planning"_s; }
@@ -128,25 +94,23 @@ public:
     QMap<QString, QByteArray> serverItems() const
     {
         QMap<QString, QByteArray> items;
-        for (const QString& f : QDir(collection()).entryList(QDir::Files))
-            items.insert(f, fileBytes(collection() + u'/' + f));
+        for (const QString& f : QDir(m_server.collection()).entryList(QDir::Files))
+            items.insert(f, fileBytes(m_server.collection() + u'/' + f));
         return items;
     }
 
 private:
-    QString collection() const { return m_base + u"/storage/collection-root/lou/planning"_s; }
-
-    QProcessEnvironment environment() const
+    static QProcessEnvironment environment(const QString& base)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(u"HOME"_s, m_base);
-        env.insert(u"XDG_CONFIG_HOME"_s, m_base + u"/xdg-config"_s);
-        env.insert(u"XDG_DATA_HOME"_s, m_base + u"/xdg-data"_s);
-        env.insert(u"XDG_CACHE_HOME"_s, m_base + u"/xdg-cache"_s);
+        env.insert(u"HOME"_s, base);
+        env.insert(u"XDG_CONFIG_HOME"_s, base + u"/xdg-config"_s);
+        env.insert(u"XDG_DATA_HOME"_s, base + u"/xdg-data"_s);
+        env.insert(u"XDG_CACHE_HOME"_s, base + u"/xdg-cache"_s);
         env.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
         // The peers talk over loopback only: no proxy of the machine in between.
-        for (const QString& name : {u"http_proxy"_s, u"https_proxy"_s, u"all_proxy"_s, u"HTTP_PROXY"_s,
-                                    u"HTTPS_PROXY"_s, u"ALL_PROXY"_s})
+        for (const QString& name :
+             {u"http_proxy"_s, u"https_proxy"_s, u"all_proxy"_s, u"HTTP_PROXY"_s, u"HTTPS_PROXY"_s, u"ALL_PROXY"_s})
             env.remove(name);
         env.insert(u"no_proxy"_s, u"127.0.0.1,localhost"_s);
         return env;
@@ -155,7 +119,7 @@ private:
     std::optional<QString> vdirsyncer(const QStringList& arguments) const
     {
         QProcess process;
-        process.setProcessEnvironment(environment());
+        process.setProcessEnvironment(environment(m_base));
         process.setProcessChannelMode(QProcess::MergedChannels);
         process.start(syncer, QStringList{u"-c"_s, m_base + u"/vdirsyncer.conf"_s} + arguments);
         const bool finished = process.waitForFinished(60000);
@@ -168,7 +132,7 @@ private:
     }
 
     const QString m_base;
-    QProcess m_server;
+    Radicale m_server;
 };
 
 const QDate tuesday = monday.addDays(1);
@@ -217,14 +181,15 @@ private slots:
 
         QCOMPARE(chain.sync(u"planning"_s).size(), 1);
         QCOMPARE(rig.run(), u"1 dates importées · 2 dates envoyées."_s);
-        QCOMPARE(localValue(rig.lou(), tuesday), timed(syncValue(Availability::unavailable, u"Tournage Arte"_s), 600, 750));
+        QCOMPARE(localValue(rig.lou(), tuesday),
+                 timed(syncValue(Availability::unavailable, u"Tournage Arte"_s), 600, 750));
         const QStringList uploads = chain.sync(u"planning"_s);
         QCOMPARE(uploads.size(), 2);
         QVERIFY(uploads.first().startsWith(u"Copying (uploading) item"_s));
 
         const QList<CalendarEvent> events = chain.serverEvents();
-        QCOMPARE(titles(events), (QStringList{u"Tournage Arte"_s, u"Disponible · Lou Marin"_s,
-                                              u"Option · Lou Marin · M6"_s}));
+        QCOMPARE(titles(events),
+                 (QStringList{u"Tournage Arte"_s, u"Disponible · Lou Marin"_s, u"Option · Lou Marin · M6"_s}));
         const CalendarEvent* free = titled(events, u"Disponible · Lou Marin"_s);
         QVERIFY(free);
         QVERIFY(free->allDay);
@@ -274,10 +239,12 @@ private slots:
 
         QCOMPARE(chain.sync(u"planning"_s).size(), 1);
         QCOMPARE(rig.run(), u"1 dates importées · 0 dates envoyées."_s);
-        const CalendarSyncValue typed = syncValue(Availability::unavailable, u"Arte"_s, QString(), u"Loges\nAppeler Jo à 8h"_s);
+        const CalendarSyncValue typed =
+            syncValue(Availability::unavailable, u"Arte"_s, QString(), u"Loges\nAppeler Jo à 8h"_s);
         QCOMPARE(localValue(rig.lou(), wednesday), typed);
-        QCOMPARE(Store(QFileInfo(rig.store.url()).absolutePath()).person(rig.id)->details->value(dateKey(wednesday)).notes,
-                 typed.notes);
+        QCOMPARE(
+            Store(QFileInfo(rig.store.url()).absolutePath()).person(rig.id)->details->value(dateKey(wednesday)).notes,
+            typed.notes);
         QCOMPARE(SyncPreferences::baselines().value(uuidString(rig.id) + u'|' + calId + u'|' + dateKey(wednesday)),
                  (CalendarSyncBaseline{typed, typed}));
 
@@ -315,7 +282,8 @@ private slots:
 
         const QString onPhone = chain.phoneFile(u"Option · Lou Marin · Arte"_s);
         QVERIFY(!onPhone.isEmpty());
-        const QByteArray edited = withLine(CalDavChain::phoneBytes(onPhone), u"SUMMARY"_s, u"SUMMARY:Tournage Canal+"_s);
+        const QByteArray edited =
+            withLine(CalDavChain::phoneBytes(onPhone), u"SUMMARY"_s, u"SUMMARY:Tournage Canal+"_s);
         chain.phoneWrites(QFileInfo(onPhone).fileName(), edited);
         rig.plan(wednesday, syncValue(Availability::unavailable, u"Arte"_s, QString(), u"Confirmé"_s));
 
@@ -339,10 +307,10 @@ private slots:
     {
         VdirRig rig;
         CalDavChain chain(rig);
-        chain.phoneWrites(u"s1.ics"_s, googleFile(googleEvent(u"s1"_s, u"Salon"_s, u"20250613T090000"_s,
-                                                              u"20250613T180000"_s)));
-        chain.phoneWrites(u"r1.ics"_s, googleFile(googleEvent(u"r1"_s, u"Répétition"_s, u"20250610T140000"_s,
-                                                              u"20250610T170000"_s)));
+        chain.phoneWrites(u"s1.ics"_s,
+                          googleFile(googleEvent(u"s1"_s, u"Salon"_s, u"20250613T090000"_s, u"20250613T180000"_s)));
+        chain.phoneWrites(
+            u"r1.ics"_s, googleFile(googleEvent(u"r1"_s, u"Répétition"_s, u"20250610T140000"_s, u"20250610T170000"_s)));
         rig.plan(wednesday, syncValue(Availability::unavailable, u"Arte"_s));
         QCOMPARE(chain.sync(u"planning"_s).size(), 2);
         QCOMPARE(rig.run(), u"2 dates importées · 1 dates envoyées."_s);

@@ -96,17 +96,28 @@ QByteArray calendarText(const QStringList& eventLines, const QStringList& before
     return joined(lines);
 }
 
-const QStringList parisZone{
-    u"BEGIN:VTIMEZONE"_s, u"TZID:Europe/Paris"_s, u"BEGIN:DAYLIGHT"_s, u"DTSTART:19810329T020000"_s,
-    u"RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"_s, u"TZOFFSETFROM:+0100"_s, u"TZOFFSETTO:+0200"_s, u"END:DAYLIGHT"_s,
-    u"BEGIN:STANDARD"_s, u"DTSTART:19961027T030000"_s, u"RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"_s,
-    u"TZOFFSETFROM:+0200"_s, u"TZOFFSETTO:+0100"_s, u"END:STANDARD"_s, u"END:VTIMEZONE"_s};
+const QStringList parisZone{u"BEGIN:VTIMEZONE"_s,
+                            u"TZID:Europe/Paris"_s,
+                            u"BEGIN:DAYLIGHT"_s,
+                            u"DTSTART:19810329T020000"_s,
+                            u"RRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=-1SU"_s,
+                            u"TZOFFSETFROM:+0100"_s,
+                            u"TZOFFSETTO:+0200"_s,
+                            u"END:DAYLIGHT"_s,
+                            u"BEGIN:STANDARD"_s,
+                            u"DTSTART:19961027T030000"_s,
+                            u"RRULE:FREQ=YEARLY;BYMONTH=10;BYDAY=-1SU"_s,
+                            u"TZOFFSETFROM:+0200"_s,
+                            u"TZOFFSETTO:+0100"_s,
+                            u"END:STANDARD"_s,
+                            u"END:VTIMEZONE"_s};
 
 // A calendar file as Google serves it over CalDAV.
 QByteArray googleFile(const QStringList& eventLines, const QStringList& moreEvents = {})
 {
-    QStringList lines{u"BEGIN:VCALENDAR"_s, u"PRODID:-//Google Inc//Google Calendar 70.9054//EN"_s, u"VERSION:2.0"_s,
-                      u"CALSCALE:GREGORIAN"_s, u"X-WR-CALNAME:Planning"_s, u"X-WR-TIMEZONE:Europe/Paris"_s};
+    QStringList lines{u"BEGIN:VCALENDAR"_s,       u"PRODID:-//Google Inc//Google Calendar 70.9054//EN"_s,
+                      u"VERSION:2.0"_s,           u"CALSCALE:GREGORIAN"_s,
+                      u"X-WR-CALNAME:Planning"_s, u"X-WR-TIMEZONE:Europe/Paris"_s};
     lines += parisZone;
     lines += u"BEGIN:VEVENT"_s;
     lines += eventLines;
@@ -134,34 +145,20 @@ QStringList googleEvent(const QString& uid, const QString& title, const QString&
             u"X-GOOGLE-CONFERENCE:"_s};
 }
 
-struct FileState {
+struct FileState
+{
     ino_t inode = 0;
     qint64 modifiedNs = 0;
     QByteArray bytes;
     bool operator==(const FileState&) const = default;
 };
 
-// A planning with one collaborator, a vdir tree with one Google calendar linked to it,
-// and private preferences, all in one temporary folder.
-class VdirRig
+// A planning with one collaborator linked to a calendar of the given store, the vdir
+// tree of a Google calendar and private preferences, all in one temporary folder.
+template <typename Calendars>
+class LinkedRig
 {
 public:
-    VdirRig() : store(dir.path() + u"/data"_s)
-    {
-        QVERIFY(QDir().mkpath(folder()));
-        writeBytes(folder() + u"/displayname"_s, "Planning\n");
-        calendars = std::make_unique<VdirCalendarStore>(root());
-        calendars->setAccessQuestion([](const QString&) { return true; });
-        connection = std::make_unique<GoogleCalendarConnection>(*calendars);
-        connection->requestAccess();
-        QTRY_VERIFY(!connection->working());
-        QVERIFY(connection->authorized());
-        Person p = person(u"Lou Marin"_s);
-        id = p.id;
-        store.upsertPerson(p);
-        connection->setLink(calId, id);
-    }
-
     QString root() const { return dir.path() + u"/calendars"_s; }
     QString folder() const { return root() + u'/' + calId; }
     const Person& lou() const { return *store.person(id); }
@@ -181,17 +178,52 @@ public:
         return connection->message().value_or(u"(aucun message)"_s);
     }
 
-    QStringList files() const
+    PrivatePreferences preferences;
+    QTemporaryDir dir;
+    Store store;
+    std::unique_ptr<Calendars> calendars;
+    std::unique_ptr<GoogleCalendarConnection> connection;
+    QUuid id;
+
+protected:
+    LinkedRig() : store(dir.path() + u"/data"_s) {}
+    // The Google calendar's folder, access granted, and the collaborator planned and
+    // linked to the calendar.
+    void link(std::unique_ptr<Calendars> made, const QString& calendarId)
     {
-        return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        QVERIFY(QDir().mkpath(folder()));
+        writeBytes(folder() + u"/displayname"_s, "Planning\n");
+        calendars = std::move(made);
+        calendars->setAccessQuestion([](const QString&) { return true; });
+        connection = std::make_unique<GoogleCalendarConnection>(*calendars);
+        connection->requestAccess();
+        QTRY_VERIFY(!connection->working());
+        QVERIFY(connection->authorized());
+        Person p = person(u"Lou Marin"_s);
+        id = p.id;
+        store.upsertPerson(p);
+        connection->setLink(calendarId, id);
     }
+    // What the application writes into the notes of the collaborator's event of that day.
+    QString marker(const QDate& day) const
+    {
+        return u"[KorvanelCalendar:"_s + uuidString(id) + u':' + dateKey(day) + u']';
+    }
+};
+
+// The store on the vdir tree alone.
+class VdirRig : public LinkedRig<VdirCalendarStore>
+{
+public:
+    VdirRig() { link(std::make_unique<VdirCalendarStore>(root()), calId); }
+
+    QStringList files() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden, QDir::Name); }
     QString path(const QString& file) const { return folder() + u'/' + file; }
     // The file of the collaborator's event of that day; "" when there is none.
     QString fileOf(const QDate& day) const
     {
-        const QString marker = u"[KorvanelCalendar:"_s + uuidString(id) + u':' + dateKey(day) + u']';
         for (const QString& f : files()) {
-            if (f.endsWith(u".ics"_s) && QString::fromUtf8(fileBytes(path(f))).remove(u"\r\n "_s).contains(marker))
+            if (f.endsWith(u".ics"_s) && QString::fromUtf8(fileBytes(path(f))).remove(u"\r\n "_s).contains(marker(day)))
                 return path(f);
         }
         return QString();
@@ -200,10 +232,11 @@ public:
     {
         QMap<QString, FileState> states;
         for (const QString& f : files()) {
-            struct stat info {};
+            struct stat info
+            {};
             ::stat(QFile::encodeName(path(f)).constData(), &info);
-            states.insert(f, {info.st_ino, qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec,
-                              fileBytes(path(f))});
+            states.insert(
+                f, {info.st_ino, qint64(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec, fileBytes(path(f))});
         }
         return states;
     }
@@ -231,7 +264,8 @@ public:
         environment.insert(u"LC_ALL"_s, u"C.UTF-8"_s);
         process.setProcessEnvironment(environment);
         process.start(u"khal"_s, QStringList{u"-c"_s, config} + arguments);
-        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
+        if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit
+            || process.exitCode() != 0) {
             qWarning("khal failed: %s", process.readAllStandardError().constData());
             return std::nullopt;
         }
@@ -245,13 +279,6 @@ public:
             return std::nullopt;
         return out->split(u'\n', Qt::SkipEmptyParts);
     }
-
-    PrivatePreferences preferences;
-    QTemporaryDir dir;
-    Store store;
-    std::unique_ptr<VdirCalendarStore> calendars;
-    std::unique_ptr<GoogleCalendarConnection> connection;
-    QUuid id;
 };
 
 bool haveKhal()
