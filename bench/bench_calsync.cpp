@@ -477,10 +477,14 @@ struct EdsRig : SyncRig<EdsCalendarStore>
     QString calendarId;
 };
 
+// Made by the first EDS benchmark only: a run filtered to other cases starts no services.
+std::unique_ptr<EdsRig> edsRigMade;
+
 EdsRig& edsRig()
 {
-    static EdsRig rig;
-    return rig;
+    if (!edsRigMade)
+        edsRigMade = std::make_unique<EdsRig>();
+    return *edsRigMade;
 }
 
 // The rig, or none (the benchmark skipped) when EDS could not be started.
@@ -644,7 +648,8 @@ int main(int argc, char** argv)
     if (edsFetch.iterations && vdirFetch.iterations)
         std::printf("eds fetch / vdir fetch of the same events: %.2f\n",
                     edsFetch.perIteration() / vdirFetch.perIteration());
-    edsRig().session.stop();
+    if (edsRigMade)
+        edsRigMade->session.stop();
     if (tenYearSteadyRun.iterations && tenYearColdFetch.iterations)
         std::printf("ten years: steady run / cold fetch of the year over the 20,000 files: %.2f\n",
                     tenYearSteadyRun.perIteration() / tenYearColdFetch.perIteration());
