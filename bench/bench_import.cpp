@@ -3,7 +3,8 @@
 // hostile workbooks against plain ones of the same size; the client merge and the
 // invoice plan at scale against reading their files; client files in which a stray
 // quote joins everything after it into one name of 1 KiB to 16 MiB, merged and
-// imported through the clients screen, against reading them.
+// imported through the clients screen, against reading them; the part of a merge
+// that is the same for any name: keying the known clients.
 //   KORVANEL_BENCH_WRITE=/tmp/invoices  writes invoices.xlsx and invoices.csv there.
 #include "../tests/import/ZipBuilder.h"
 
@@ -450,6 +451,16 @@ void BM_MergeStrayQuoteFile(benchmark::State& state)
     });
 }
 
+// The part of every merge that no name's length changes: keying the known clients.
+Timing keyKnownTiming;
+void BM_MergeNothingIntoKnownClients(benchmark::State& state)
+{
+    timed(state, keyKnownTiming, [&] {
+        const ClientMerge merge = mergeClients(knownClients(), {}, true);
+        benchmark::DoNotOptimize(merge.clients.size());
+    });
+}
+
 // From the import button to the confirmation, answered "Annuler".
 void BM_ScreenImportStrayQuoteFile(benchmark::State& state)
 {
@@ -495,6 +506,7 @@ BENCHMARK(BM_PlanInvoices)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReadInvoiceFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_ReadStrayQuoteFile)->Apply(strayQuoteSizesArgs)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_MergeStrayQuoteFile)->Apply(strayQuoteSizesArgs)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_MergeNothingIntoKnownClients)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_ScreenImportStrayQuoteFile)->Apply(strayQuoteSizesArgs)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 
 void writeFiles(const QString& prefix)
@@ -550,5 +562,7 @@ int main(int argc, char** argv)
         ratio(("clients screen import to its confirmation / readTable, one name of " + size).constData(),
               strayScreenTiming[i], strayReadTiming[i]);
     }
+    ratio("mergeClients of no client into the 200 known ones / readTable, one name of 1 KiB", keyKnownTiming,
+          strayReadTiming[0]);
     return 0;
 }

@@ -30,19 +30,35 @@ QString withoutMarks(const QString& decomposed)
     return stripped;
 }
 
-// What each character below U+0300 becomes, decomposed and without its marks.
-// Such a character is a starter whose decomposition reorders with nothing after
-// it, so a text is decomposed one of them at a time, and only the runs of other
-// characters between them go through the normaliser.
+// What each character below U+0300 becomes, decomposed, without its marks and
+// case-folded. Such a character is a starter whose decomposition reorders with
+// nothing after it, so a text is decomposed one of them at a time, and only the
+// runs of other characters between them go through the normaliser. Case folding
+// maps each code point on its own, so it is done piece by piece too.
 const std::array<QString, 0x300>& foldedBelowMarks()
 {
     static const std::array<QString, 0x300> table = [] {
         std::array<QString, 0x300> folded;
         for (char16_t c = 0; c < 0x300; ++c)
-            folded[c] = withoutMarks(QString(QChar(c)).normalized(QString::NormalizationForm_D));
+            folded[c] = withoutMarks(QString(QChar(c)).normalized(QString::NormalizationForm_D)).toCaseFolded();
         return folded;
     }();
     return table;
+}
+
+// ASCII case folding: only A–Z change.
+QString asciiCaseFolded(const QString& text)
+{
+    const auto upper = [](QChar c) { return c >= u'A' && c <= u'Z'; };
+    const auto first = std::find_if(text.begin(), text.end(), upper);
+    if (first == text.end())
+        return text;
+    QString folded = text;
+    for (auto it = folded.begin() + (first - text.begin()); it != folded.end(); ++it) {
+        if (upper(*it))
+            *it = QChar(it->unicode() + (u'a' - u'A'));
+    }
+    return folded;
 }
 
 } // namespace
@@ -50,7 +66,7 @@ const std::array<QString, 0x300>& foldedBelowMarks()
 QString foldCaseAndDiacritics(const QString& text)
 {
     if (allUnitsBelow(text, 0x80))
-        return text.toCaseFolded();
+        return asciiCaseFolded(text);
     const auto& folded = foldedBelowMarks();
     // Written in place: most characters give one.
     QString stripped(text.size(), Qt::Uninitialized);
@@ -75,12 +91,12 @@ QString foldCaseAndDiacritics(const QString& text)
             qsizetype end = i + 1;
             while (end < size && text.at(end).unicode() >= 0x300)
                 ++end;
-            put(withoutMarks(text.mid(i, end - i).normalized(QString::NormalizationForm_D)));
+            put(withoutMarks(text.mid(i, end - i).normalized(QString::NormalizationForm_D)).toCaseFolded());
             i = end;
         }
     }
     stripped.truncate(length);
-    return nfc(std::move(stripped).toCaseFolded());
+    return nfc(stripped);
 }
 
 QString foldedTrimmed(const QString& text)

@@ -4,10 +4,37 @@
 #include "text/Unicode.h"
 
 #include <algorithm>
+#include <array>
+
+namespace {
+
+// Whether lower-casing leaves each character below U+0300 as it is.
+const std::array<bool, 0x300>& unchangedByLowering()
+{
+    static const std::array<bool, 0x300> table = [] {
+        std::array<bool, 0x300> unchanged{};
+        for (char16_t c = 0; c < 0x300; ++c)
+            unchanged[c] = QString(QChar(c)).toLower() == QString(QChar(c));
+        return unchanged;
+    }();
+    return table;
+}
+
+// A folded text is mostly lower case already: a table tells it without the
+// Unicode properties Qt looks up for each character.
+QString lowerCased(QString text)
+{
+    const auto& unchanged = unchangedByLowering();
+    const bool same = std::all_of(text.cbegin(), text.cend(),
+                                  [&unchanged](QChar c) { return c.unicode() < 0x300 && unchanged[c.unicode()]; });
+    return same ? text : std::move(text).toLower();
+}
+
+} // namespace
 
 QString nameKey(const QString& name)
 {
-    const QString lowered = foldedTrimmed(name).toLower();
+    const QString lowered = lowerCased(foldedTrimmed(name));
     // Written in place: a name may be a whole file joined by a stray quote.
     QString key(lowered.size(), Qt::Uninitialized);
     QChar* out = key.data();

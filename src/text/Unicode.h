@@ -61,6 +61,12 @@ void forEachGrapheme(QStringView text, Visit&& visit)
     const qsizetype size = text.size();
     qsizetype i = 0;
     while (i < size) {
+        // CR LF is one character, cut from everything around it.
+        if (text[i] == u'\r' && i + 1 < size && text[i + 1] == u'\n') {
+            visit(text.mid(i, 2));
+            i += 2;
+            continue;
+        }
         if (text[i].unicode() < 0x300 && (i + 1 == size || unicode_detail::plainPair(text, i))) {
             visit(text.mid(i, 1));
             ++i;
