@@ -134,6 +134,10 @@ void TestText::nameKeys_data()
     QTest::newRow("empty") << QString() << QString();
     QTest::newRow("digits of any script") << QStringLiteral("Studio ٣ B2") << QStringLiteral("studio٣b2");
     QTest::newRow("symbols dropped") << QStringLiteral("A&B €") << QStringLiteral("ab");
+    // Folding can leave capitals that lower-casing still changes.
+    QTest::newRow("Cherokee folds to capitals") << QStringLiteral("\uAB70\u13A0 \u13F8")
+                                                << QStringLiteral("\uAB70\uAB70\u13F8");
+    QTest::newRow("micro sign") << QStringLiteral("5 \u00B5M") << QStringLiteral("5\u03BCm");
     QTest::newRow("circled and squared letters kept")
         << QStringLiteral("\u24B6 \U0001F131\U0001F172 !") << QStringLiteral("\u24D0\U0001F131\U0001F172");
 }
