@@ -197,16 +197,18 @@ void TestStoreFaults::saveFailureSaysWhatHappened()
     QProcess writer;
     writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     if (fault == Fault::noPermission) {
-        // The file is the writer's own; only the folder refuses it.
-        if (::geteuid() == 0)
+        // The file is the writer's own; only the folder refuses it. As root the
+        // writer is nobody, for whom root's folder is not writable; as a user,
+        // the writer is that user and the folder is made read-only.
+        if (::geteuid() == 0) {
             QCOMPARE(::chown(QFile::encodeName(planning).constData(), 65534, 65534), 0);
-        else
+            writer.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
+                    ::_exit(3);
+            });
+        } else {
             QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        writer.setChildProcessModifier([] {
-            // nobody: the folder is root's and not writable by others.
-            if (::setgroups(0, nullptr) != 0 || ::setgid(65534) != 0 || ::setuid(65534) != 0)
-                ::_exit(3);
-        });
+        }
     } else if (fault == Fault::tooLarge) {
         writer.setChildProcessModifier([] {
             std::signal(SIGXFSZ, SIG_IGN);
@@ -242,6 +244,9 @@ void TestStoreFaults::saveFailureSaysWhatHappened()
         QCOMPARE(fileBytes(keptPlanning), complete);
     if (fault != Fault::fileInTheWay)
         QCOMPARE(QDir(folder).entryList({u".planning.json.*"_s}, QDir::Files | QDir::Hidden), QStringList());
+    // So that the temporary folder can be removed.
+    if (fault == Fault::noPermission)
+        QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
 }
 
 QTEST_GUILESS_MAIN(TestStoreFaults)
