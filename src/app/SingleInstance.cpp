@@ -79,7 +79,12 @@ SingleInstance::Claim SingleInstance::claim()
     // A lock is stale only when its process is known to be gone, never by age:
     // an instance on another computer may run for days.
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    const QDeadlineTimer deadline(startingInstanceWaitMs);
+    for (;;) {
+        if (m_lock->tryLock(0)) {
+            listen();
+            return Claim::first;
+        }
         if (m_lock->error() != QLockFile::LockFailedError) {
             // No lock can be made here (a read-only folder…): the planning still
             // opens, and its saves report what fails.
@@ -88,21 +93,21 @@ SingleInstance::Claim SingleInstance::claim()
             return Claim::first;
         }
         QString appName;
-        m_lock->getLockInfo(&m_holderPid, &m_holderHost, &appName);
-        m_lock.reset();
-        // An instance of this computer that is still starting answers shortly.
-        if (m_holderHost == QSysInfo::machineHostName()) {
-            const QDeadlineTimer deadline(startingInstanceWaitMs);
-            while (!deadline.hasExpired()) {
-                if (handOver(replyTimeoutMs))
-                    return Claim::handedOver;
-                QThread::msleep(100);
-            }
-        }
-        return Claim::lockedElsewhere;
+        // A lock that tells nothing yet is being written by an instance that is
+        // starting at this moment (a double click): it is of this computer.
+        const bool known = m_lock->getLockInfo(&m_holderPid, &m_holderHost, &appName);
+        if (known && m_holderHost != QSysInfo::machineHostName())
+            break;
+        // An instance of this computer that is still starting answers shortly;
+        // one that was killed meanwhile leaves a lock the next try takes over.
+        if (handOver(replyTimeoutMs))
+            return Claim::handedOver;
+        if (deadline.hasExpired())
+            break;
+        QThread::msleep(100);
     }
-    listen();
-    return Claim::first;
+    m_lock.reset();
+    return Claim::lockedElsewhere;
 }
 
 void SingleInstance::listen()

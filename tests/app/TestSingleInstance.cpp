@@ -115,6 +115,7 @@ private slots:
     void secondStartHandsOverAndExits();
     void runningInstanceRaisesItsWindow();
     void simultaneousStartsLeaveOne();
+    void lockBeingWrittenIsAnInstanceStarting();
     void killedInstanceLockIsTakenOver();
     void lockedElsewhereWritesNothing_data();
     void lockedElsewhereWritesNothing();
@@ -181,6 +182,32 @@ void TestSingleInstance::simultaneousStartsLeaveOne()
     QCOMPARE(fileBytes(sandbox.planningPath()), planningBytes);
     running.terminate();
     QVERIFY(running.waitForFinished(10000));
+}
+
+// The lock of an instance that is starting exists before it says whose it
+// is: a start that finds it so waits for that instance instead of calling the
+// folder locked elsewhere.
+void TestSingleInstance::lockBeingWrittenIsAnInstanceStarting()
+{
+    Sandbox sandbox;
+    {
+        QFile lock(sandbox.lockPath());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+    }
+    const auto later = sandbox.start();
+    QVERIFY(later->waitForStarted());
+    QTest::qWait(300);
+    QCOMPARE(later->state(), QProcess::Running);
+
+    // The starting instance has written its lock and listens.
+    QVERIFY(QFile::remove(sandbox.lockPath()));
+    SingleInstance running(sandbox.dataFolder());
+    QCOMPARE(running.claim(), SingleInstance::Claim::first);
+    QSignalSpy activations(&running, &SingleInstance::activationRequested);
+    QTRY_COMPARE_WITH_TIMEOUT(later->state(), QProcess::NotRunning, 15000);
+    QCOMPARE(later->exitCode(), 0);
+    QCOMPARE(activations.count(), 1);
+    QCOMPARE(fileBytes(sandbox.planningPath()), planningBytes);
 }
 
 void TestSingleInstance::killedInstanceLockIsTakenOver()
