@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
@@ -89,13 +90,19 @@ SingleInstance::Claim SingleInstance::claim()
             // No lock can be made here (a read-only folder…): the planning still
             // opens, and its saves report what fails.
             m_lock.reset();
-            listen();
+            listen(false);
             return Claim::first;
         }
         QString appName;
         // A lock that tells nothing yet is being written by an instance that is
-        // starting at this moment (a double click): it is of this computer.
+        // starting at this moment (a double click): it is of this computer. One
+        // that still tells nothing long after it was made was cut short (a power
+        // cut as it was written) and holds nobody.
         const bool known = m_lock->getLockInfo(&m_holderPid, &m_holderHost, &appName);
+        if (!known
+            && QFileInfo(lockPath()).lastModified().msecsTo(QDateTime::currentDateTime()) > startingInstanceWaitMs
+            && m_lock->removeStaleLockFile())
+            continue;
         if (known && m_holderHost != QSysInfo::machineHostName())
             break;
         // An instance of this computer that is still starting answers shortly;
@@ -110,12 +117,15 @@ SingleInstance::Claim SingleInstance::claim()
     return Claim::lockedElsewhere;
 }
 
-void SingleInstance::listen()
+void SingleInstance::listen(bool heldLock)
 {
     const QString path = socketPath(m_dataFolder);
     QDir().mkpath(QFileInfo(path).absolutePath());
-    // Left by an instance that was killed: the lock says no instance holds the folder.
-    QLocalServer::removeServer(path);
+    // Left by an instance that was killed: the lock says no instance holds the
+    // folder. Without the lock that is not known, and the socket may be that of
+    // an instance that answered too slowly.
+    if (heldLock)
+        QLocalServer::removeServer(path);
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::answer);

@@ -15,7 +15,7 @@ class QWidget;
 // its request to the running one through a local socket in the runtime folder
 // (named after the data folder) and exits; the lock file in the data folder
 // stops a start that the socket cannot reach (another session on a shared
-// home) before it reads or writes anything.
+// home) before it reads or writes the planning.
 class SingleInstance : public QObject
 {
     Q_OBJECT
@@ -55,7 +55,8 @@ signals:
 
 private:
     bool handOver(int replyTimeoutMs);
-    void listen();
+    // `heldLock`: this process holds the lock file, so a socket file left there is a dead one.
+    void listen(bool heldLock = true);
     void answer();
 
     QString m_dataFolder;

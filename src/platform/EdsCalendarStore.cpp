@@ -370,14 +370,22 @@ bool EdsCalendarStore::Private::send(const QString& calendarId, QString* error)
             if (name.isEmpty() || zonesSent.contains(name) || i_cal_timezone_get_builtin_timezone(name.constData()))
                 continue;
             zonesSent.insert(name);
-            ICalTimezone* zone = i_cal_timezone_new();
             ICalComponent* zc = i_cal_component_new_from_string(vdir::serialise(z).constData());
+            if (!zc) {
+                ok = false;
+                break;
+            }
+            ICalTimezone* zone = i_cal_timezone_new();
             i_cal_timezone_set_component(zone, zc);
             ok = e_cal_client_add_timezone_sync(c, zone, nullptr, &e);
             g_object_unref(zc);
             g_object_unref(zone);
         }
-        ICalComponent* object = i_cal_component_new_from_string(vdir::serialise(vevent).constData());
+        ICalComponent* object = ok ? i_cal_component_new_from_string(vdir::serialise(vevent).constData()) : nullptr;
+        if (!object) {
+            ok = false;
+            break;
+        }
         GSList*& list = p.kind == Kind::Create ? creations : p.key.isEmpty() ? seriesChanges : occurrenceChanges;
         list = g_slist_prepend(list, object);
     }
@@ -406,10 +414,14 @@ bool EdsCalendarStore::Private::send(const QString& calendarId, QString* error)
         g_slist_free_full(list, g_object_unref);
     for (GSList* list : {seriesRemovals, occurrenceRemovals})
         g_slist_free_full(list, e_cal_component_id_free);
-    committed.insert(calendarId);
-    if (!ok)
+    if (!ok) {
+        const QString reason = e ? takeMessage(e) : QStringLiteral("un événement n’a pas pu être préparé");
         return fail(error, QStringLiteral("L’agenda %1 n’a pas accepté les changements : %2")
-                               .arg(quoted(titleOf(calendarId)), takeMessage(e)));
+                               .arg(quoted(titleOf(calendarId)), reason));
+    }
+    // Only a commit that went through spares the next fetch its refresh: after a refusal
+    // the next run must see what the server holds.
+    committed.insert(calendarId);
     return true;
 }
 

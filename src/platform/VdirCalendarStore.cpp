@@ -146,6 +146,9 @@ std::pair<qint64, qint64> spanOf(icalcomponent* tree, ZoneCache& zones)
     return first <= last ? std::pair{first, last} : always;
 }
 
+// How old our own temporary file must be before a run takes it for a leftover.
+constexpr time_t leftoverAgeSeconds = 60;
+
 // Our own file being written, left behind by a run that was stopped: ".<name>.ics.<n>.tmp".
 bool isOwnTemporary(const QString& name)
 {
@@ -295,8 +298,13 @@ bool VdirCalendarStore::Private::readCalendar(const Folder& folder, const QDateT
         const QByteArray raw(entry->d_name);
         if (raw.startsWith('.')) {
             // Our own (or another program's) file being written; ours are left only by a
-            // run that was stopped.
-            if (folder.info.writable && isOwnTemporary(QString::fromLatin1(raw)))
+            // run that was stopped. A recent one may be another computer's commit under
+            // way in a shared folder, which a commit's few seconds would not outlast.
+            struct stat temporary
+            {};
+            if (folder.info.writable && isOwnTemporary(QString::fromLatin1(raw))
+                && ::fstatat(::dirfd(listing), raw.constData(), &temporary, AT_SYMLINK_NOFOLLOW) == 0
+                && ::time(nullptr) - temporary.st_mtime > leftoverAgeSeconds)
                 ::unlinkat(::dirfd(listing), raw.constData(), 0);
             continue;
         }

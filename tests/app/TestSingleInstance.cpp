@@ -2,6 +2,7 @@
 
 #include "support/ScriptedDialogs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -116,6 +117,7 @@ private slots:
     void runningInstanceRaisesItsWindow();
     void simultaneousStartsLeaveOne();
     void lockBeingWrittenIsAnInstanceStarting();
+    void lockCutShortLongAgoIsTakenOver();
     void killedInstanceLockIsTakenOver();
     void lockedElsewhereWritesNothing_data();
     void lockedElsewhereWritesNothing();
@@ -208,6 +210,23 @@ void TestSingleInstance::lockBeingWrittenIsAnInstanceStarting()
     QCOMPARE(later->exitCode(), 0);
     QCOMPARE(activations.count(), 1);
     QCOMPARE(fileBytes(sandbox.planningPath()), planningBytes);
+}
+
+// A lock that never said whose it is (a power cut as it was written) holds
+// nobody: the next start takes it instead of shutting the planning out.
+void TestSingleInstance::lockCutShortLongAgoIsTakenOver()
+{
+    Sandbox sandbox;
+    {
+        QFile lock(sandbox.lockPath());
+        QVERIFY(lock.open(QIODevice::WriteOnly));
+        QVERIFY(lock.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+    }
+    const auto next = sandbox.start();
+    QVERIFY2(sandbox.waitUntilRunning(*next), "the start did not take the empty lock over");
+    QCOMPARE(fileBytes(sandbox.planningPath()), planningBytes);
+    next->terminate();
+    QVERIFY(next->waitForFinished(10000));
 }
 
 void TestSingleInstance::killedInstanceLockIsTakenOver()

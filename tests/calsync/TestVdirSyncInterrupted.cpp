@@ -60,11 +60,23 @@ private slots:
         const QByteArray baselines = QSettings().value(u"calendar.baselines"_s).toByteArray();
 
         QVERIFY(killedAt(rig, u"commit"_s));
-        QVERIFY(!hiddenFiles(rig).isEmpty()); // whole event texts left beside their targets
+        const QStringList leftovers = hiddenFiles(rig);
+        QVERIFY(!leftovers.isEmpty()); // whole event texts left beside their targets
         QCOMPARE(fileBytes(rig.store.url()), planning);
         QCOMPARE(QSettings().value(u"calendar.baselines"_s).toByteArray(), baselines);
 
+        // Just written, they may be another computer's commit under way in a shared
+        // folder: a run leaves them. Once old, they are leftovers and go.
+        const QString fresh = rig.path(u".fresh.ics.0a.tmp"_s);
+        writeBytes(fresh, "BEGIN:VCALENDAR");
+        for (const QString& name : leftovers) {
+            QFile file(rig.path(name));
+            QVERIFY(file.open(QIODevice::ReadWrite));
+            QVERIFY(file.setFileTime(QDateTime::currentDateTime().addSecs(-120), QFileDevice::FileModificationTime));
+        }
         const QString message = rig.run();
+        QCOMPARE(hiddenFiles(rig), QStringList{u".fresh.ics.0a.tmp"_s});
+        QVERIFY(QFile::remove(fresh));
         QVERIFY2(message.startsWith(u"0 dates importées · "_s) && !message.contains(u"Conflits"_s),
                  qPrintable(message));
         QCOMPARE(hiddenFiles(rig), QStringList());
