@@ -12,8 +12,10 @@
 
 namespace {
 
-// xdg-open waits for the viewer it starts and fails (exit 3 or 4) when the
-// desktop has no application for the file, or when the one it has does not run.
+// xdg-open fails (exit 3 or 4) when the desktop has no application for the
+// file, or when the one it has does not start. On GNOME and KDE it hands the
+// file over and returns at once; elsewhere it may wait for the viewer, whose
+// own failure then counts as not opened.
 void openWithDesktop(const QString& path, QWidget* parent)
 {
     auto* opener = new QProcess(QCoreApplication::instance());
