@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLocale>
 
 #include <cerrno>
 #include <cstring>
@@ -91,4 +92,25 @@ QString fileKindText(unsigned mode)
     if (S_ISSOCK(mode))
         return u"une socket"_s;
     return u"un fichier spécial"_s;
+}
+
+QString readFailureText(const RegularFileRead& read, qint64 cap, const QString& path)
+{
+    const QString subject = path.isEmpty() ? u"Le fichier"_s : quoted(path);
+    switch (read.failure) {
+    case FileReadFailure::notRegularFile:
+        if (path.isEmpty())
+            return u"Ce n’est pas un fichier ordinaire, mais %1."_s.arg(fileKindText(read.mode));
+        return u"%1 n’est pas un fichier ordinaire mais %2."_s.arg(subject, fileKindText(read.mode));
+    case FileReadFailure::cannotOpen:
+        return u"%1 n’a pas pu être ouvert (%2)."_s.arg(subject, readFailureReason(read.systemError));
+    case FileReadFailure::readError:
+        return u"%1 n’a pas pu être lu (%2)."_s.arg(subject, readFailureReason(read.systemError));
+    case FileReadFailure::tooLarge:
+        return u"%1 dépasse la taille acceptée (%2 octets au plus)."_s.arg(subject,
+                                                                           QLocale(QLocale::French).toString(cap));
+    case FileReadFailure::none:
+        break;
+    }
+    return u"%1 n’a pas pu être lu."_s.arg(subject);
 }

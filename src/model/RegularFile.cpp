@@ -77,6 +77,20 @@ RegularFileRead readRegularFile(const QString& path, qint64 cap, qsizetype spare
     return result;
 }
 
+int writeAll(int fd, const QByteArray& bytes)
+{
+    qsizetype written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        written += n;
+    }
+    return 0;
+}
+
 namespace {
 
 mode_t newFileMode()
@@ -116,15 +130,8 @@ std::optional<FileWriteFailure> writeFileAtomically(const QString& path, const Q
         ::stat(nativeTarget.constData(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : newFileMode();
     ::fchmod(fd, mode);
 
-    qsizetype written = 0;
-    while (written < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + written, size_t(bytes.size() - written));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return fail(errno, target);
-        written += n;
-    }
+    if (const int error = writeAll(fd, bytes))
+        return fail(error, target);
     if (::fsync(fd) != 0)
         return fail(errno, target);
     if (::close(fd) != 0) {

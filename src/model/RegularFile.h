@@ -29,6 +29,9 @@ inline constexpr qint64 noByteCap = std::numeric_limits<qint64>::max() - 1;
 // accepted. `spare` bytes of capacity are kept after the contents.
 RegularFileRead readRegularFile(const QString& path, qint64 cap, qsizetype spare = 0);
 
+// Writes all of `bytes` to `fd`: 0, or the errno of the write that failed.
+int writeAll(int fd, const QByteArray& bytes);
+
 struct FileWriteFailure
 {
     int systemError = 0;

@@ -12,8 +12,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
-#include <QTemporaryFile>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <fcntl.h>
@@ -28,62 +28,18 @@ const QString backupFileName = u"planning-precedent.json"_s;
 const QString savePrefix = u"La sauvegarde a échoué : "_s;
 
 // Copies a file so that `target` is at every moment either its old version or a
-// complete copy: the contents go to a temporary file beside it, renamed over it.
+// complete copy.
 bool copyReplacing(const QString& source, const QString& target, QString* error)
 {
-    // A FIFO or a device would block the open or never end.
-    if (!QFileInfo(source).isFile()) {
-        *error = u"ce n’est pas un fichier ordinaire"_s;
+    const RegularFileRead read = readRegularFile(source, noByteCap);
+    if (!read.bytes) {
+        *error = readFailureText(read, noByteCap, source);
         return false;
     }
-    QFile in(source);
-    if (!in.open(QIODevice::ReadOnly)) {
-        *error = in.errorString();
+    if (const std::optional<FileWriteFailure> written = writeFileAtomically(target, *read.bytes)) {
+        *error = writeFailureText(written->systemError, written->path);
         return false;
     }
-    QTemporaryFile out(QFileInfo(target).absolutePath() + u"/.planning-copie-XXXXXX"_s);
-    if (!out.open()) {
-        *error = out.errorString();
-        return false;
-    }
-    // In-kernel copy where the file system offers it, else through a buffer.
-    qint64 copied = 0;
-    const qint64 size = in.size();
-    while (copied < size) {
-        const ssize_t n = ::copy_file_range(in.handle(), nullptr, out.handle(), nullptr, size_t(size - copied), 0);
-        if (n <= 0)
-            break;
-        copied += n;
-    }
-    if (copied < size) {
-        if (!in.seek(copied) || !out.seek(copied)) {
-            *error = in.errorString();
-            return false;
-        }
-        char buffer[1 << 16];
-        for (;;) {
-            const qint64 n = in.read(buffer, sizeof buffer);
-            if (n < 0) {
-                *error = in.errorString();
-                return false;
-            }
-            if (n == 0)
-                break;
-            if (out.write(buffer, n) != n) {
-                *error = out.errorString();
-                return false;
-            }
-        }
-    }
-    if (!out.flush()) {
-        *error = out.errorString();
-        return false;
-    }
-    if (std::rename(QFile::encodeName(out.fileName()).constData(), QFile::encodeName(target).constData()) != 0) {
-        *error = QString::fromLocal8Bit(strerror(errno));
-        return false;
-    }
-    out.setAutoRemove(false);
     return true;
 }
 
@@ -102,28 +58,10 @@ bool keepAsBackup(const QString& file, const QString& backup, QString* error)
         return copyReplacing(file, backup, error);
     const bool renamed = std::rename(link.constData(), QFile::encodeName(backup).constData()) == 0;
     if (!renamed)
-        *error = QString::fromLocal8Bit(strerror(errno));
+        *error = writeFailureText(errno, backup);
     // Renaming onto another name of the same file leaves both names in place.
     ::unlink(link.constData());
     return renamed;
-}
-
-// Why the planning file could not be read, in French.
-QString readFailureText(const RegularFileRead& read, const QString& path)
-{
-    const QString quoted = u"« "_s + QDir::toNativeSeparators(path) + u" »"_s;
-    switch (read.failure) {
-    case FileReadFailure::notRegularFile:
-        return u"%1 n’est pas un fichier ordinaire mais %2."_s.arg(quoted, fileKindText(read.mode));
-    case FileReadFailure::cannotOpen:
-        return u"%1 n’a pas pu être ouvert : %2."_s.arg(quoted, readFailureReason(read.systemError));
-    case FileReadFailure::readError:
-        return u"%1 n’a pas pu être lu : %2."_s.arg(quoted, readFailureReason(read.systemError));
-    case FileReadFailure::tooLarge:
-    case FileReadFailure::none:
-        break;
-    }
-    return u"%1 n’a pas pu être lu."_s.arg(quoted);
 }
 
 // Moves a file within its folder without Qt's copy fallback, which leaves a copy
@@ -133,20 +71,27 @@ bool moveFile(const QString& source, const QString& target)
     return std::rename(QFile::encodeName(source).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
-// Copies a file to a name that must not exist yet.
+// Copies a file to a name that must not exist yet. Written in place, not
+// renamed into place: this is the way out when renames are refused.
 bool copyToNewFile(const QString& source, const QString& target, QString* error)
 {
     const RegularFileRead read = readRegularFile(source, noByteCap);
     if (!read.bytes) {
-        *error = readFailureText(read, source);
+        *error = readFailureText(read, noByteCap, source);
         return false;
     }
-    const QByteArray& bytes = *read.bytes;
-    QFile out(target);
-    if (!out.open(QIODevice::WriteOnly | QIODevice::NewOnly) || out.write(bytes) != bytes.size() || !out.flush()) {
-        *error = out.errorString();
-        out.close();
-        out.remove();
+    const QByteArray native = QFile::encodeName(target);
+    const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        *error = writeFailureText(errno, target);
+        return false;
+    }
+    int failure = writeAll(fd, *read.bytes);
+    if (::close(fd) != 0 && failure == 0)
+        failure = errno;
+    if (failure != 0) {
+        ::unlink(native.constData());
+        *error = writeFailureText(failure, target);
         return false;
     }
     return true;
@@ -185,7 +130,7 @@ void Store::load()
         // With the spare capacity the planning reader parses in.
         const RegularFileRead read = readRegularFile(m_url, noByteCap, jsonReadingPadding);
         if (!read.bytes) {
-            failure = readFailureText(read, m_url);
+            failure = readFailureText(read, noByteCap, m_url);
         } else {
             if (auto archive = Archive::fromJson(*read.bytes, &failure)) {
                 m_people = std::move(archive->people);

@@ -69,6 +69,8 @@ private slots:
     void specialFileLeftInPlaceIsNeverWaitedOn();
     void saveFailureSaysWhatHappened_data();
     void saveFailureSaysWhatHappened();
+    void settingAsideSaysWhatHappened_data();
+    void settingAsideSaysWhatHappened();
 };
 
 void TestStoreFaults::specialPlanningFileIsSetAside_data()
@@ -247,6 +249,66 @@ void TestStoreFaults::saveFailureSaysWhatHappened()
     // So that the temporary folder can be removed.
     if (fault == Fault::noPermission)
         QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+}
+
+void TestStoreFaults::settingAsideSaysWhatHappened_data()
+{
+    QTest::addColumn<Fault>("fault");
+    // {aside} is the name the unreadable planning was to be copied to.
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("disk full") << Fault::diskFull << u"le disque est plein, « {aside} » n’a pas pu être écrit."_s;
+    QTest::newRow("file size limit") << Fault::tooLarge << u"« {aside} » dépasse la taille de fichier permise."_s;
+}
+
+// An unreadable planning that cannot be moved aside is copied aside before a
+// save; when the copy fails too, the cause is said like any failed write.
+void TestStoreFaults::settingAsideSaysWhatHappened()
+{
+    QFETCH(Fault, fault);
+    QFETCH(QString, expected);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(u"disk/KorvanelCalendar"_s);
+    std::unique_ptr<SmallDisk> disk;
+    if (fault == Fault::diskFull) {
+        disk = std::make_unique<SmallDisk>(dir.filePath(u"disk"_s), "size=256k,mode=0755");
+        if (!disk->mounted())
+            QSKIP("no file system can be mounted here");
+    }
+    QVERIFY(QDir().mkpath(folder));
+    // Larger than what is left on the small disk, and than the size limit.
+    const QByteArray unreadable(160'000, 'x');
+    const QString planning = folder + u"/planning.json"_s;
+    writeFile(planning, unreadable);
+    // Files can be made in the folder but not renamed or removed.
+    if (QProcess::execute(u"chattr"_s, {u"+a"_s, folder}) != 0)
+        QSKIP("renames cannot be forbidden on this system");
+    auto cleanup = qScopeGuard([&] { QProcess::execute(u"chattr"_s, {u"-a"_s, folder}); });
+
+    QProcess writer;
+    writer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (fault == Fault::tooLarge) {
+        writer.setChildProcessModifier([] {
+            std::signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64 * 1024, 64 * 1024};
+            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                ::_exit(3);
+        });
+    }
+    writer.start(QStringLiteral(STORE_SAVE_CHILD), {folder, u"10"_s});
+    QVERIFY(writer.waitForReadyRead(10000));
+    QCOMPARE(writer.readLine(), "loaded\n"_ba);
+    writer.write("go\n");
+    QVERIFY(writer.waitForFinished(10000));
+    QCOMPARE(writer.exitCode(), 1);
+    const QString message = QString::fromUtf8(writer.readAllStandardOutput()).trimmed();
+    const QStringList around =
+        (u"La sauvegarde a échoué : le fichier illisible n’a pas pu être mis de côté ("_s + expected + u")."_s)
+            .split(u"{aside}"_s);
+    QCOMPARE(around.size(), 2);
+    const QRegularExpression shape(u"\\A"_s + QRegularExpression::escape(around[0] + folder + u"/planning-illisible-"_s)
+                                   + u"[0-9T-]+Z\\.json"_s + QRegularExpression::escape(around[1]) + u"\\z"_s);
+    QVERIFY2(shape.match(message).hasMatch(), qPrintable(message));
+    QCOMPARE(fileBytes(planning), unreadable);
 }
 
 QTEST_GUILESS_MAIN(TestStoreFaults)
