@@ -154,7 +154,7 @@ BrandingView::BrandingView(Branding& branding, QString versionText, std::functio
     outer->addWidget(scroll);
 
     connect(&m_branding, &Branding::changed, this, &BrandingView::showBranding);
-    connect(&m_branding, &Branding::logoChanged, this, &BrandingView::showLogoProblem);
+    connect(m_preview, &CompanyBrand::logoReloaded, this, &BrandingView::showLogoProblem);
     showBranding();
     showLogoProblem();
 }
@@ -181,7 +181,7 @@ void BrandingView::showBranding()
 // A stored logo the preview cannot draw says why instead of leaving an empty box.
 void BrandingView::showLogoProblem()
 {
-    const QString problem = m_branding.logo() ? logoProblem(*m_branding.logo()) : QString();
+    const QString& problem = m_preview->logoProblem();
     m_logoProblem->setText(
         problem.isEmpty() ? QString() : QStringLiteral("Le logo enregistré ne peut pas être affiché : ") + problem);
     m_identity->setRowVisible(m_logoProblem, !problem.isEmpty());

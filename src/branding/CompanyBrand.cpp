@@ -32,9 +32,11 @@ bool CompanyBrand::showsAppLogo() const
 
 void CompanyBrand::reload()
 {
-    m_logo = m_branding.logo() ? decodeLogo(*m_branding.logo()).value_or(QImage()) : QImage();
+    m_logoProblem.clear();
+    m_logo = m_branding.logo() ? decodeLogo(*m_branding.logo(), &m_logoProblem).value_or(QImage()) : QImage();
     setFixedSize(sizeHint());
     update();
+    emit logoReloaded();
 }
 
 // No box at all when a stored logo does not decode.

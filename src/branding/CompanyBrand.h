@@ -21,9 +21,16 @@ public:
     bool showsAppLogo() const;
     // Whether a stored logo decoded (false too when none is stored).
     bool showsCompanyLogo() const { return !m_logo.isNull(); }
+    // Why a stored logo does not decode, in French; empty when it does or
+    // none is stored.
+    const QString& logoProblem() const { return m_logoProblem; }
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
+
+signals:
+    // After the stored logo changed and was decoded again.
+    void logoReloaded();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,4 +45,5 @@ private:
     int m_width;
     bool m_showsCaption;
     QImage m_logo;
+    QString m_logoProblem;
 };

@@ -2,9 +2,13 @@
 
 #include "platform/ImageDecoding.h"
 
-std::optional<QImage> decodeLogo(const QByteArray& bytes)
+std::optional<QImage> decodeLogo(const QByteArray& bytes, QString* problem)
 {
-    return decodeImage(bytes, 0, maxLogoPixels);
+    std::optional<QImage> image = decodeImage(bytes, 0, maxLogoPixels);
+    if (!image && problem)
+        *problem =
+            declaresMorePixelsThan(bytes, maxLogoPixels) ? tooManyPixelsText(maxLogoPixels) : unreadableImageText();
+    return image;
 }
 
 std::optional<QByteArray> readLogoFile(const QString& path, QString* error)
@@ -18,13 +22,4 @@ std::optional<QByteArray> readLogoFile(const QString& path, QString* error)
     if (!bytes && error)
         *error = reason;
     return bytes;
-}
-
-QString logoProblem(const QByteArray& bytes)
-{
-    if (declaresMorePixelsThan(bytes, maxLogoPixels))
-        return tooManyPixelsText(maxLogoPixels);
-    if (!decodeLogo(bytes))
-        return unreadableImageText();
-    return QString();
 }

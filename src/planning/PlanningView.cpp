@@ -325,12 +325,15 @@ void PlanningView::moveFocusDay(const QDate& day)
     if (!day.isValid() || shown.isEmpty())
         return;
     const QDate month(day.year(), day.month(), 1);
-    if (month < shown.constFirst())
-        m_anchor = month;
-    else if (month > shown.constLast())
-        m_anchor = month.addMonths(1 - int(shown.size()));
     m_focusDay = day;
-    refresh();
+    if (month < shown.constFirst() || month > shown.constLast()) {
+        m_anchor = month < shown.constFirst() ? month : month.addMonths(1 - int(shown.size()));
+        refresh();
+    } else {
+        // Within the months shown only the outlined day changes: a key held
+        // down would otherwise rebuild every cell at each repeat.
+        m_monthsRow->setFocusDay(day);
+    }
     ensureDayVisible(day);
 }
 

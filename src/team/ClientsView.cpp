@@ -25,6 +25,22 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+namespace {
+
+// What a client search looks in: name, e-mail and notes joined by spaces.
+QString searchText(const Client& client)
+{
+    return nfc(client.name + QLatin1Char(' ') + client.email + QLatin1Char(' ') + client.notes);
+}
+
+// `needle` is the query already put in NFC; an empty one keeps everything.
+bool matchesSearch(const QString& text, const QString& needle)
+{
+    return needle.isEmpty() || text.contains(needle, Qt::CaseInsensitive);
+}
+
+} // namespace
+
 ClientEditor* ClientsView::editor() const
 {
     return m_editor;
@@ -105,8 +121,7 @@ QList<Client> ClientsView::filteredClients(const QList<Client>& clients, const Q
     QList<Client> kept;
     const QString needle = nfc(query);
     for (const Client& client : clients) {
-        const QString haystack = nfc(client.name + QLatin1Char(' ') + client.email + QLatin1Char(' ') + client.notes);
-        if (query.isEmpty() || haystack.contains(needle, Qt::CaseInsensitive))
+        if (matchesSearch(searchText(client), needle))
             kept.append(client);
     }
     return sortClientsByName(kept);
@@ -151,11 +166,11 @@ void ClientsView::filterClients()
             m_searched.clear();
             m_searched.reserve(m_sorted.size());
             for (const Client& client : std::as_const(m_sorted))
-                m_searched.append(nfc(client.name + QLatin1Char(' ') + client.email + QLatin1Char(' ') + client.notes));
+                m_searched.append(searchText(client));
         }
         const QString needle = nfc(m_query);
         for (int i = 0; i < m_searched.size(); ++i) {
-            if (m_searched[i].contains(needle, Qt::CaseInsensitive))
+            if (matchesSearch(m_searched[i], needle))
                 m_shown.append(i);
         }
     }

@@ -84,10 +84,11 @@ void TestLogoImage::readsOnlyBoundedImages()
         QVERIFY(bytes->startsWith(png));
         QCOMPARE(bytes->size(), size > 0 ? size : png.size());
         QCOMPARE(message, QStringLiteral("unchanged"));
-        const std::optional<QImage> logo = decodeLogo(*bytes);
+        QString problem;
+        const std::optional<QImage> logo = decodeLogo(*bytes, &problem);
         QVERIFY(logo);
         QCOMPARE(logo->size(), kind == QLatin1String("large") ? largeSize : QSize(12, 8));
-        QCOMPARE(logoProblem(*bytes), QString());
+        QCOMPARE(problem, QString());
     } else {
         QVERIFY(!bytes);
         QCOMPARE(message, error);

@@ -14,6 +14,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollArea>
 #include <QTest>
 
@@ -127,6 +128,8 @@ private slots:
     void keysActOnTheFocusDay();
     void focusDayDrawnAndAnnounced();
     void ringOnlyOnceTheKeyboardIsUsed();
+    void ringRepaintedWhereTheKeysTakeIt_data();
+    void ringRepaintedWhereTheKeysTakeIt();
     void clickedOrKeyedDayStaysAbovePane_data();
     void clickedOrKeyedDayStaysAbovePane();
     void panelsTabInReadingOrder_data();
@@ -347,6 +350,61 @@ void TestCalendarKeyboard::ringOnlyOnceTheKeyboardIsUsed()
     QTest::keyClick(view.monthsRow(), Qt::Key_Right);
     QCOMPARE(view.focusDay(), QDate(2025, 3, 13));
     QVERIFY(march->showsFocus());
+}
+
+void TestCalendarKeyboard::ringRepaintedWhereTheKeysTakeIt_data()
+{
+    QTest::addColumn<QList<Qt::Key>>("keys");
+    QTest::addColumn<QDate>("ringDay");
+    QTest::addColumn<QList<QDate>>("leftDays");
+    // From 1 March 2025, keys that keep the same months displayed.
+    QTest::newRow("right within March") << QList<Qt::Key>{Qt::Key_Right, Qt::Key_Right, Qt::Key_Right}
+                                        << QDate(2025, 3, 4)
+                                        << QList<QDate>{QDate(2025, 3, 1), QDate(2025, 3, 2), QDate(2025, 3, 3)};
+    QTest::newRow("down into April") << QList<Qt::Key>{Qt::Key_End,  Qt::Key_Down, Qt::Key_Down,
+                                                       Qt::Key_Down, Qt::Key_Down, Qt::Key_Down}
+                                     << QDate(2025, 4, 6)
+                                     << QList<QDate>{QDate(2025, 3, 2), QDate(2025, 3, 23), QDate(2025, 3, 30)};
+}
+
+// What the window shows, not a fresh rendering: a cell left out of the
+// repaint keeps its old ring there.
+void TestCalendarKeyboard::ringRepaintedWhereTheKeysTakeIt()
+{
+    QFETCH(QList<Qt::Key>, keys);
+    QFETCH(QDate, ringDay);
+    QFETCH(QList<QDate>, leftDays);
+    PlanningView& view = makeView();
+    showMarch2025();
+    const auto shown = [&] {
+        QCoreApplication::processEvents();
+        QTest::qWait(20);
+        return view.screen()->grabWindow(view.winId()).toImage();
+    };
+    const auto cellOnScreen = [&](const QImage& screen, const QDate& day) {
+        for (CalendarMonth* month : view.months()) {
+            const qsizetype index = monthCells(month->month()).indexOf(day);
+            if (index >= 0) {
+                const QRect cell = month->cellRect(int(index));
+                return screen.copy(QRect(month->mapTo(&view, cell.topLeft()), cell.size()));
+            }
+        }
+        return QImage();
+    };
+    const QImage before = shown();
+    view.monthsRow()->setFocus(Qt::TabFocusReason);
+    // Painted after each key, as a person typing sees it.
+    for (const Qt::Key key : keys) {
+        QTest::keyClick(view.monthsRow(), key);
+        shown();
+    }
+    QCOMPARE(view.focusDay(), ringDay);
+    QCOMPARE(view.displayedMonths().constFirst(), QDate(2025, 3, 1));
+    const QImage after = shown();
+    QVERIFY(!cellOnScreen(before, ringDay).isNull());
+    QVERIFY(cellOnScreen(after, ringDay) != cellOnScreen(before, ringDay));
+    for (const QDate& day : leftDays)
+        QCOMPARE(cellOnScreen(after, day), cellOnScreen(before, day));
 }
 
 void TestCalendarKeyboard::clickedOrKeyedDayStaysAbovePane_data()
