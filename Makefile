@@ -5,6 +5,8 @@ BUILD_BENCH ?= build-release
 BUILD_FUZZ  ?= build-fuzz
 JOBS        ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
+# Empty: a new seed each run. CI gives one, so that a run repeats what it found.
+FUZZ_SEED   ?=
 PREFIX      ?= $(HOME)/.local
 
 .PHONY: deps run app install build release test bench fuzz format clean
@@ -47,7 +49,7 @@ fuzz: deps
 	@set -e; for f in $(BUILD_FUZZ)/fuzz_*; do \
 	  [ -x "$$f" ] || continue; echo "== $$f ($(FUZZ_SECONDS) s)"; \
 	  corpus=fuzz/corpus/$$(basename $$f); mkdir -p $(BUILD_FUZZ)/work/$$(basename $$f); \
-	  "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 \
+	  "$$f" -max_total_time=$(FUZZ_SECONDS) -rss_limit_mb=2048 -timeout=10 $(if $(FUZZ_SEED),-seed=$(FUZZ_SEED)) \
 	    $(BUILD_FUZZ)/work/$$(basename $$f) $$( [ -d $$corpus ] && echo $$corpus ); done
 
 # Rewrites the C++ sources in the style of .clang-format.

@@ -132,19 +132,21 @@ bool scan(std::string_view document, Handler& handler)
                 return at;
             at = first;
         }
+        // Each side of the colon starts as a name does ("a:7b" and "a:.b" are none).
+        const char* partStart = first;
         int colons = 0;
         while (at < end) {
             const unsigned char type = byteClass(*at);
             if (type & nameChar) {
-                if (at == first && !(type & nameStart))
+                if (at == partStart && !(type & nameStart))
                     return nullptr;
                 ++at;
             } else if (type & colon) {
                 if (at == first || ++colons > 1)
                     return nullptr;
-                ++at;
+                partStart = ++at;
             } else if (type & beyondAscii) {
-                at = nameBeyondAscii(at, end, at == first);
+                at = nameBeyondAscii(at, end, at == partStart);
                 if (!at)
                     return nullptr;
             } else {
