@@ -153,7 +153,7 @@ bool scan(std::string_view document, Handler& handler)
                 break;
             }
         }
-        return at == first || at[-1] == ':' ? nullptr : at;
+        return at == partStart ? nullptr : at; // empty, or nothing after the colon
     };
     const auto skipSpace = [&](const char* at) {
         while (at < end && isSpace(*at))
